@@ -1,0 +1,1 @@
+// Placeholder until the maze package's first source lands.
