@@ -1,0 +1,212 @@
+// World: entity allocation, despawning, hierarchy links, resources and observers.
+#include "engine/ecs/world.hpp"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+
+#include "engine/ecs/system.hpp"
+
+namespace engine {
+
+namespace detail {
+std::string type_name(const std::type_info& type) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = (status == 0 && demangled != nullptr) ? demangled : type.name();
+    std::free(demangled);
+    return name;
+}
+}  // namespace detail
+
+World::World() = default;
+
+World::~World() {
+    // Observers and resources may hold values whose destructors reach into other resources;
+    // drop entities' components first, then resources in reverse order of creation.
+    observers_.clear();
+    storage_list_.clear();
+    storages_.clear();
+    while (!resources_.empty()) {
+        resources_.back().box.reset();
+        resources_.pop_back();
+    }
+}
+
+Entity World::spawn_empty() {
+    std::uint32_t index = 0;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(generations_.size());
+        generations_.push_back(0);
+        alive_.push_back(0);
+    }
+    alive_[index] = 1;
+    ++alive_count_;
+    return {index, generations_[index]};
+}
+
+void World::require_alive(Entity entity) const {
+    if (!is_alive(entity)) {
+        throw std::runtime_error("entity " + entity.to_string() + " does not exist");
+    }
+}
+
+void World::despawn_one(Entity entity, bool unlink_children) {
+    if (unlink_children) {
+        if (const Children* children = storage<Children>().get(entity.index)) {
+            for (Entity child : children->entities) {
+                if (is_alive(child)) {
+                    storage<Parent>().remove(child.index);
+                }
+            }
+        }
+    }
+    for (auto& s : storage_list_) {
+        s->remove(entity.index);
+    }
+    for (auto& [type, entries] : observers_) {
+        std::erase_if(entries, [&](const detail::ObserverEntry& o) { return o.target == entity; });
+    }
+    alive_[entity.index] = 0;
+    ++generations_[entity.index];
+    free_.push_back(entity.index);
+    --alive_count_;
+}
+
+bool World::despawn(Entity entity) {
+    if (!is_alive(entity)) {
+        return false;
+    }
+    remove_parent(entity);
+    despawn_one(entity, true);
+    return true;
+}
+
+bool World::despawn_recursive(Entity entity) {
+    if (!is_alive(entity)) {
+        return false;
+    }
+    remove_parent(entity);
+    std::vector<Entity> pending{entity};
+    std::vector<Entity> subtree;
+    while (!pending.empty()) {
+        const Entity current = pending.back();
+        pending.pop_back();
+        subtree.push_back(current);
+        if (const Children* children = storage<Children>().get(current.index)) {
+            for (Entity child : children->entities) {
+                if (is_alive(child)) {
+                    pending.push_back(child);
+                }
+            }
+        }
+    }
+    for (Entity e : subtree) {
+        if (is_alive(e)) {
+            despawn_one(e, false);
+        }
+    }
+    return true;
+}
+
+void World::add_child(Entity parent, Entity child) {
+    require_alive(parent);
+    require_alive(child);
+    if (parent == child) {
+        throw std::runtime_error("entity " + child.to_string() + " cannot be its own parent");
+    }
+    if (auto old = parent_of(child)) {
+        if (*old == parent) {
+            // Already a child: move it to the end, as re-adding implies.
+            auto mut = get_mut<Children>(parent);
+            auto& list = mut->write().entities;
+            std::erase(list, child);
+            list.push_back(child);
+            return;
+        }
+        remove_parent(child);
+    }
+    insert(child, Parent{parent});
+    if (auto children = get_mut<Children>(parent)) {
+        children->write().entities.push_back(child);
+    } else {
+        insert(parent, Children{{child}});
+    }
+}
+
+void World::remove_parent(Entity child) {
+    auto parent = parent_of(child);
+    if (!parent) {
+        return;
+    }
+    storage<Parent>().remove(child.index);
+    if (auto children = get_mut<Children>(*parent)) {
+        auto& list = children->write().entities;
+        std::erase(list, child);
+        if (list.empty()) {
+            storage<Children>().remove(parent->index);
+        }
+    }
+}
+
+std::optional<Entity> World::parent_of(Entity entity) {
+    const Parent* parent = get<Parent>(entity);
+    if (parent == nullptr || !is_alive(parent->entity)) {
+        return std::nullopt;
+    }
+    return parent->entity;
+}
+
+const std::vector<Entity>& World::children_of(Entity entity) {
+    static const std::vector<Entity> kNone;
+    const Children* children = get<Children>(entity);
+    return children == nullptr ? kNone : children->entities;
+}
+
+detail::ResourceSlot& World::resource_slot(std::type_index type) {
+    auto it = resource_index_.find(type);
+    if (it != resource_index_.end()) {
+        return *it->second;
+    }
+    auto& slot = resources_.emplace_back();
+    resource_index_.emplace(type, &slot);
+    return slot;
+}
+
+std::uint64_t World::add_observer(std::type_index event, std::optional<Entity> target,
+                                  std::shared_ptr<System> system) {
+    const std::uint64_t id = next_observer_id_++;
+    observers_[event].push_back({id, target, std::move(system)});
+    return id;
+}
+
+void World::run_observers(std::type_index event, void* payload, std::optional<Entity> target) {
+    auto it = observers_.find(event);
+    if (it == observers_.end()) {
+        return;
+    }
+    // Copy first: observers may add or remove observers while they run.
+    std::vector<std::shared_ptr<System>> selected;
+    for (const auto& entry : it->second) {
+        if (!entry.target) {
+            selected.push_back(entry.system);
+        }
+    }
+    if (target) {
+        for (const auto& entry : it->second) {
+            if (entry.target && *entry.target == *target) {
+                selected.push_back(entry.system);
+            }
+        }
+    }
+    detail::TriggerInput input{payload, target.value_or(Entity::placeholder())};
+    for (auto& system : selected) {
+        system->run(*this, &input);
+        system->commands().apply(*this);
+    }
+}
+
+}  // namespace engine
