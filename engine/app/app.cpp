@@ -1,14 +1,17 @@
 // The application: plugin bookkeeping, the frame's schedule order and one-off system runs.
 #include "engine/app/app.hpp"
 
-#include <dlfcn.h>
-
 #include <cstdio>
-#include <spdlog/spdlog.h>
+
+#include "engine/log/log.hpp"
+
+#include <dlfcn.h>
 
 namespace engine {
 
-std::string Plugin::name() const { return detail::type_name(typeid(*this)); }
+std::string Plugin::name() const {
+    return detail::type_name(typeid(*this));
+}
 
 std::string FunctionPlugin::name() const {
     Dl_info info{};
@@ -21,8 +24,8 @@ std::string FunctionPlugin::name() const {
 }
 
 namespace {
-const ScheduleLabel* const kFrameSchedules[] = {&First,  &PreUpdate, &StateTransition, &Update,
-                                                &PostUpdate, &Last,  &Render};
+const ScheduleLabel* const kFrameSchedules[] = {&First,      &PreUpdate, &StateTransition, &Update,
+                                                &PostUpdate, &Last,      &Render};
 }
 
 App::App() {
@@ -118,7 +121,9 @@ void App::update() {
     }
 }
 
-std::optional<AppExit> App::should_exit() { return exit_; }
+std::optional<AppExit> App::should_exit() {
+    return exit_;
+}
 
 AppExit App::run() {
     finish_setup();
@@ -131,14 +136,14 @@ AppExit App::run() {
 
 namespace {
 void warn_skipped(const System& system) {
-    spdlog::warn("[engine::ecs::system] System {} did not run because it requested inaccessible "
-                 "system parameter {}",
-                 system.name(), system.meta().missing_param);
+    log::warn("engine::ecs::system", "System " + system.name() +
+                                         " did not run because it requested inaccessible system "
+                                         "parameter " +
+                                         system.meta().missing_param);
 }
 }  // namespace
 
-bool run_system_once_with(World& world, const std::shared_ptr<System>& system,
-                          const void* input) {
+bool run_system_once_with(World& world, const std::shared_ptr<System>& system, const void* input) {
     const bool ran = system->run(world, input);
     if (!ran) {
         warn_skipped(*system);
@@ -156,10 +161,10 @@ int run_main(const std::function<AppExit()>& main_routine) {
     try {
         return main_routine().code;
     } catch (const std::exception& error) {
-        spdlog::error("[engine::app] the application failed: {}", error.what());
+        log::error("engine::app", std::string("the application failed: ") + error.what());
         return kPanicExitStatus;
     } catch (...) {
-        spdlog::error("[engine::app] the application failed with an unknown error");
+        log::error("engine::app", "the application failed with an unknown error");
         return kPanicExitStatus;
     }
 }

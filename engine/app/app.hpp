@@ -20,7 +20,7 @@
 namespace engine {
 
 class App {
-public:
+  public:
     using Runner = std::function<AppExit(App&)>;
 
     // An app with the standard schedules, the exit event and nothing else.
@@ -33,8 +33,7 @@ public:
 
     // ---- plugins ----
     template <class P>
-        requires std::derived_from<P, Plugin>
-    App& add_plugins(P plugin) {
+    requires std::derived_from<P, Plugin> App& add_plugins(P plugin) {
         add_boxed_plugin(std::make_unique<P>(std::move(plugin)));
         return *this;
     }
@@ -87,8 +86,9 @@ public:
     App& insert_state(S initial) {
         world_.insert_resource(State<S>{initial});
         world_.insert_resource(NextState<S>{});
-        add_systems(StateTransition, SystemConfigs(detail::apply_state_transition<S>)
-                                         .named("apply_state_transition"));
+        add_systems(
+            StateTransition,
+            SystemConfigs(detail::apply_state_transition<S>).named("apply_state_transition"));
         return *this;
     }
     template <class S>
@@ -113,7 +113,7 @@ public:
     // afterwards.
     void finish_setup();
 
-private:
+  private:
     void add_boxed_plugin(std::unique_ptr<Plugin> plugin);
 
     World world_;
@@ -135,12 +135,10 @@ bool run_system_once(World& world, F&& f, std::string name = {}) {
     return run_system_once(world, make_system(std::forward<F>(f), std::move(name)));
 }
 // The same with an input value, read by the system's `In<T>` parameter.
-bool run_system_once_with(World& world, const std::shared_ptr<System>& system,
-                          const void* input);
+bool run_system_once_with(World& world, const std::shared_ptr<System>& system, const void* input);
 template <SystemFunction F, class T>
 bool run_system_once_with(World& world, F&& f, const T& input, std::string name = {}) {
-    return run_system_once_with(world, make_system(std::forward<F>(f), std::move(name)),
-                                &input);
+    return run_system_once_with(world, make_system(std::forward<F>(f), std::move(name)), &input);
 }
 
 // The process entry: runs `main_routine`, turning its exit into a process status (success 0,

@@ -8,7 +8,7 @@ namespace {
 enum class Combine { And, Or, Not };
 
 class CombinedCondition final : public System {
-public:
+  public:
     CombinedCondition(Combine op, std::shared_ptr<System> a, std::shared_ptr<System> b)
         : op_(op), a_(std::move(a)), b_(std::move(b)) {
         set_name("combined condition");
@@ -30,7 +30,7 @@ public:
         return true;
     }
 
-private:
+  private:
     Combine op_;
     std::shared_ptr<System> a_;
     std::shared_ptr<System> b_;
@@ -55,8 +55,14 @@ bool evaluate_condition(System& condition, World& world) {
     return condition.result();
 }
 
-Condition operator&&(Condition a, Condition b) { return combine(Combine::And, a, b); }
-Condition operator||(Condition a, Condition b) { return combine(Combine::Or, a, b); }
-Condition operator!(Condition a) { return combine(Combine::Not, a, a); }
+Condition operator&&(Condition a, Condition b) {
+    return combine(Combine::And, a, b);
+}
+Condition operator||(Condition a, Condition b) {
+    return combine(Combine::Or, a, b);
+}
+Condition operator!(Condition a) {
+    return combine(Combine::Not, a, a);
+}
 
 }  // namespace engine

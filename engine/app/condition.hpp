@@ -13,7 +13,7 @@
 namespace engine {
 
 class Condition {
-public:
+  public:
     using Factory = std::function<std::shared_ptr<System>()>;
 
     template <SystemFunction F>
@@ -28,7 +28,7 @@ public:
     friend Condition operator||(Condition a, Condition b);
     friend Condition operator!(Condition a);
 
-private:
+  private:
     Factory factory_;
 };
 

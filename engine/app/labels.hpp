@@ -49,14 +49,12 @@ inline const ScheduleLabel Last{typeid(detail::CoreSchedule), 6, "Last"};
 inline const ScheduleLabel Render{typeid(detail::CoreSchedule), 7, "Render"};
 
 template <class S>
-    requires std::is_enum_v<S>
-ScheduleLabel OnEnter(S state) {
+requires std::is_enum_v<S> ScheduleLabel OnEnter(S state) {
     return {typeid(detail::OnEnterTag<S>), static_cast<std::int64_t>(state),
             "OnEnter(" + detail::type_name(typeid(S)) + ")"};
 }
 template <class S>
-    requires std::is_enum_v<S>
-ScheduleLabel OnExit(S state) {
+requires std::is_enum_v<S> ScheduleLabel OnExit(S state) {
     return {typeid(detail::OnExitTag<S>), static_cast<std::int64_t>(state),
             "OnExit(" + detail::type_name(typeid(S)) + ")"};
 }
@@ -67,8 +65,8 @@ struct SetLabel {
     std::int64_t value;
 
     template <class E>
-        requires std::is_enum_v<E>
-    SetLabel(E member) : type(typeid(E)), value(static_cast<std::int64_t>(member)) {}
+    requires std::is_enum_v<E> SetLabel(E member)
+        : type(typeid(E)), value(static_cast<std::int64_t>(member)) {}
 
     friend bool operator==(const SetLabel& a, const SetLabel& b) {
         return a.type == b.type && a.value == b.value;

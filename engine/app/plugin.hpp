@@ -15,7 +15,7 @@ namespace engine {
 class App;
 
 class Plugin {
-public:
+  public:
     virtual ~Plugin() = default;
     virtual void build(App& app) = 0;
     // Defaults to the type's name.
@@ -31,20 +31,20 @@ using PluginFunction = void (*)(App&);
 
 // A plain function as a plugin; unique by its address.
 class FunctionPlugin final : public Plugin {
-public:
+  public:
     explicit FunctionPlugin(PluginFunction f) : f_(f) {}
     void build(App& app) override { f_(app); }
     std::string name() const override;
     PluginFunction function() const { return f_; }
 
-private:
+  private:
     PluginFunction f_;
 };
 
 // Plugins in order. `set` replaces the group's plugin of the same type, so a caller can change
 // one plugin's settings and keep the rest.
 class PluginGroup {
-public:
+  public:
     template <class P>
     PluginGroup& add(P plugin) {
         plugins_.push_back(std::make_unique<P>(std::move(plugin)));
@@ -69,7 +69,7 @@ public:
     }
     std::vector<std::unique_ptr<Plugin>> take() { return std::move(plugins_); }
 
-private:
+  private:
     std::vector<std::unique_ptr<Plugin>> plugins_;
 };
 

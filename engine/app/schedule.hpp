@@ -15,7 +15,7 @@
 namespace engine {
 
 class Schedule {
-public:
+  public:
     explicit Schedule(std::string name) : name_(std::move(name)) {}
 
     void add_systems(SystemConfigs configs);
@@ -25,7 +25,7 @@ public:
     const std::string& name() const { return name_; }
     std::size_t system_count() const { return nodes_.size(); }
 
-private:
+  private:
     void build();
 
     struct SetOrder {
@@ -52,11 +52,11 @@ private:
 // Every schedule of an application, kept in the world so that systems (a state transition,
 // say) can run one.
 class Schedules {
-public:
+  public:
     Schedule& entry(const ScheduleLabel& label);
     Schedule* find(const ScheduleLabel& label);
 
-private:
+  private:
     std::unordered_map<ScheduleLabel, std::unique_ptr<Schedule>> schedules_;
 };
 

@@ -30,7 +30,7 @@ struct SystemNode {
 }  // namespace detail
 
 class SystemConfigs {
-public:
+  public:
     SystemConfigs() = default;
     template <SystemFunction F>
     SystemConfigs(F&& f) {  // NOLINT: a bare system is a one-system config
@@ -55,11 +55,11 @@ public:
     std::vector<detail::SystemNode>& nodes() { return nodes_; }
     std::vector<std::pair<std::size_t, std::size_t>>& edges() { return edges_; }
 
-private:
+  private:
     void add_leaf(std::shared_ptr<System> system);
 
     std::vector<detail::SystemNode> nodes_;
-    std::vector<std::pair<std::size_t, std::size_t>> edges_;   // ordering between nodes
+    std::vector<std::pair<std::size_t, std::size_t>> edges_;    // ordering between nodes
     std::vector<std::pair<std::size_t, std::size_t>> members_;  // [first, last) node ranges
 };
 
@@ -72,7 +72,7 @@ SystemConfigs systems(Items&&... items) {
 }
 
 class SetConfigs {
-public:
+  public:
     explicit SetConfigs(std::vector<SetLabel> sets) : sets_(std::move(sets)) {}
 
     // Every system of each set runs before every system of the next one.
@@ -90,7 +90,7 @@ public:
     bool chained() const { return chained_; }
     const std::vector<Condition>& conditions() const { return conditions_; }
 
-private:
+  private:
     std::vector<SetLabel> sets_;
     bool chained_ = false;
     std::vector<Condition> conditions_;

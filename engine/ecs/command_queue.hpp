@@ -10,7 +10,7 @@ namespace engine {
 class World;
 
 class CommandQueue {
-public:
+  public:
     using Command = std::function<void(World&)>;
 
     void push(Command command) { commands_.push_back(std::move(command)); }
@@ -21,7 +21,7 @@ public:
     // Runs the queued commands in order; commands queued meanwhile into this queue run too.
     void apply(World& world);
 
-private:
+  private:
     std::vector<Command> commands_;
 };
 

@@ -31,7 +31,7 @@ auto shared_bundle(C&&... components) {
 
 // Queued edits of one entity.
 class EntityCommands {
-public:
+  public:
     EntityCommands(Commands& commands, Entity entity) : commands_(&commands), entity_(entity) {}
 
     Entity id() const { return entity_; }
@@ -59,13 +59,13 @@ public:
 
     Commands& commands() { return *commands_; }
 
-private:
+  private:
     Commands* commands_;
     Entity entity_;
 };
 
 class Commands {
-public:
+  public:
     Commands(World& world, CommandQueue& queue) : world_(&world), queue_(&queue) {}
 
     // Reserves an entity now; its components arrive when the commands apply.
@@ -112,14 +112,14 @@ public:
     World& world() { return *world_; }
     void push(CommandQueue::Command command) { queue_->push(std::move(command)); }
 
-private:
+  private:
     World* world_;
     CommandQueue* queue_;
 };
 
 // Spawns children of one parent, in call order.
 class ChildBuilder {
-public:
+  public:
     ChildBuilder(Commands& commands, Entity parent) : commands_(&commands), parent_(parent) {}
 
     template <class... C>
@@ -137,7 +137,7 @@ public:
     Entity parent_entity() const { return parent_; }
     Commands& commands() { return *commands_; }
 
-private:
+  private:
     Commands* commands_;
     Entity parent_;
 };

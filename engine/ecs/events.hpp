@@ -11,7 +11,7 @@ namespace engine {
 
 template <class E>
 class Events {
-public:
+  public:
     void send(E event) { newer_.push_back({next_id_++, std::move(event)}); }
     // Drops the older buffer and starts a new one; called once a frame.
     void update() {
@@ -43,7 +43,7 @@ public:
         return next_id_;
     }
 
-private:
+  private:
     struct Instance {
         std::uint64_t id;
         E event;
@@ -55,17 +55,17 @@ private:
 
 template <class E>
 class EventWriter {
-public:
+  public:
     explicit EventWriter(Events<E>* events) : events_(events) {}
     void send(E event) { events_->send(std::move(event)); }
 
-private:
+  private:
     Events<E>* events_;
 };
 
 template <class E>
 class EventReader {
-public:
+  public:
     EventReader(const Events<E>* events, std::uint64_t* cursor)
         : events_(events), cursor_(cursor) {}
 
@@ -84,7 +84,7 @@ public:
     // Marks every pending event read without looking at it.
     void clear() { *cursor_ = events_->next_id(); }
 
-private:
+  private:
     const Events<E>* events_;
     std::uint64_t* cursor_;
 };

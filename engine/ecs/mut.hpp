@@ -10,7 +10,7 @@ namespace engine {
 // Reading through `*` or `->` leaves no change mark; `write()` and `set()` do.
 template <class T>
 class Mut {
-public:
+  public:
     Mut(T* value, ComponentTicks* ticks, TickWindow window)
         : value_(value), ticks_(ticks), window_(window) {}
 
@@ -30,7 +30,7 @@ public:
     bool is_changed() const { return ticks_->is_changed(window_.last_run, window_.this_run); }
     bool is_added() const { return ticks_->is_added(window_.last_run, window_.this_run); }
 
-private:
+  private:
     T* value_;
     ComponentTicks* ticks_;
     TickWindow window_;

@@ -10,20 +10,18 @@
 
 namespace engine {
 
-namespace detail {
-
-}  // namespace detail
+namespace detail {}  // namespace detail
 
 template <class E>
 class Trigger {
-public:
+  public:
     Trigger(E* event, Entity target) : event_(event), target_(target) {}
     const E& event() const { return *event_; }
     E& event_mut() { return *event_; }
     // The targeted entity, or the placeholder for a global trigger.
     Entity target() const { return target_; }
 
-private:
+  private:
     E* event_;
     Entity target_;
 };

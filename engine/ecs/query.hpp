@@ -212,7 +212,7 @@ struct MaybeItem<const T&> {
 
 template <class... Terms>
 class Query {
-public:
+  public:
     using Item = typename detail::DataItems<std::tuple<>, Terms...>::type;
     using Maybe = typename detail::MaybeItem<Item>::type;
     static constexpr bool kAnyData = (detail::Term<Terms>::kData || ...);
@@ -221,7 +221,7 @@ public:
         : world_(&world), window_(window), cursors_(detail::Term<Terms>::make(world)...) {}
 
     class Iterator {
-    public:
+      public:
         Iterator(Query* query, std::size_t position) : query_(query), position_(position) {
             settle();
         }
@@ -234,7 +234,7 @@ public:
         bool operator!=(const Iterator& other) const { return position_ != other.position_; }
         bool operator==(const Iterator& other) const { return position_ == other.position_; }
 
-    private:
+      private:
         // Moves to the next matching position (or the end).
         void settle() {
             while (position_ < query_->driver_size()) {
@@ -291,7 +291,7 @@ public:
     }
     bool is_empty() { return !(begin() != end()); }
 
-private:
+  private:
     template <std::size_t... I>
     bool match_all(std::uint32_t index, std::index_sequence<I...>) {
         return (detail::Term<Terms>::match(std::get<I>(cursors_), index, window_) && ...);

@@ -11,7 +11,9 @@ struct Require {};
 namespace detail {
 
 template <class T>
-concept HasRequired = requires { typename T::required; };
+concept HasRequired = requires {
+    typename T::required;
+};
 
 }  // namespace detail
 }  // namespace engine

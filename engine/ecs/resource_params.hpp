@@ -9,7 +9,7 @@ namespace engine {
 
 template <class T>
 class Res {
-public:
+  public:
     Res(const T* value, const ComponentTicks* ticks, TickWindow window)
         : value_(value), ticks_(ticks), window_(window) {}
     const T& operator*() const { return *value_; }
@@ -18,7 +18,7 @@ public:
     bool is_changed() const { return ticks_->is_changed(window_.last_run, window_.this_run); }
     bool is_added() const { return ticks_->is_added(window_.last_run, window_.this_run); }
 
-private:
+  private:
     const T* value_;
     const ComponentTicks* ticks_;
     TickWindow window_;
@@ -30,7 +30,7 @@ using ResMut = Mut<T>;
 
 template <class T>
 class OptRes {
-public:
+  public:
     OptRes() = default;
     explicit OptRes(Res<T> res) : res_(res) {}
     explicit operator bool() const { return res_.has_value(); }
@@ -38,13 +38,13 @@ public:
     const T* operator->() const { return res_->operator->(); }
     const Res<T>& res() const { return *res_; }
 
-private:
+  private:
     std::optional<Res<T>> res_;
 };
 
 template <class T>
 class OptResMut {
-public:
+  public:
     OptResMut() = default;
     explicit OptResMut(Mut<T> res) : res_(res) {}
     explicit operator bool() const { return res_.has_value(); }
@@ -53,7 +53,7 @@ public:
     Mut<T>& res() { return *res_; }
     T& write() { return res_->write(); }
 
-private:
+  private:
     std::optional<Mut<T>> res_;
 };
 

@@ -19,7 +19,7 @@ namespace detail {
 inline constexpr std::uint32_t kAbsent = 0;  // sparse slots hold dense position + 1
 
 class StorageBase {
-public:
+  public:
     explicit StorageBase(std::type_index type) : type_(type) {}
     virtual ~StorageBase() = default;
     StorageBase(const StorageBase&) = delete;
@@ -44,7 +44,7 @@ public:
 
     virtual bool remove(std::uint32_t index) = 0;
 
-protected:
+  protected:
     // Claims a dense slot for a new entity index; the caller appends the value.
     void push_index(std::uint32_t index, Tick tick) {
         if (index >= sparse_.size()) {
@@ -67,7 +67,7 @@ protected:
         ticks_.pop_back();
     }
 
-private:
+  private:
     std::type_index type_;
     std::vector<std::uint32_t> sparse_;
     std::vector<std::uint32_t> dense_;
@@ -76,7 +76,7 @@ private:
 
 template <class T>
 class Storage final : public StorageBase {
-public:
+  public:
     Storage() : StorageBase(typeid(T)) {}
 
     // Inserts or replaces. A replaced value counts as changed, not as added again.
@@ -111,7 +111,7 @@ public:
     }
     T& value_at(std::size_t dense) { return values_[dense]; }
 
-private:
+  private:
     std::vector<T> values_;
 };
 

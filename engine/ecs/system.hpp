@@ -21,13 +21,11 @@ struct SystemMeta {
     std::string name;
     std::optional<Tick> last_run;  // none until the first run
     Tick this_run = 0;
-    CommandQueue commands;         // this system's queued commands
-    const void* input = nullptr;   // the value of an `In<T>` or `Trigger<E>` parameter
-    std::string missing_param;     // set when a run was skipped
+    CommandQueue commands;        // this system's queued commands
+    const void* input = nullptr;  // the value of an `In<T>` or `Trigger<E>` parameter
+    std::string missing_param;    // set when a run was skipped
 
-    TickWindow window() const {
-        return {last_run.value_or(this_run - kMaxChangeAge), this_run};
-    }
+    TickWindow window() const { return {last_run.value_or(this_run - kMaxChangeAge), this_run}; }
 };
 
 // Building one parameter. Specialise with:
@@ -39,7 +37,7 @@ template <class P>
 struct SystemParam;
 
 class System {
-public:
+  public:
     virtual ~System() = default;
 
     const std::string& name() const { return meta_.name; }
@@ -55,7 +53,7 @@ public:
     CommandQueue& commands() { return meta_.commands; }
     const SystemMeta& meta() const { return meta_; }
 
-protected:
+  protected:
     SystemMeta meta_;
     bool result_ = false;
 };
@@ -94,7 +92,7 @@ using ParamOf = SystemParam<std::remove_cvref_t<P>>;
 
 template <class F, class R, class... Ps>
 class FunctionSystem final : public System {
-public:
+  public:
     explicit FunctionSystem(F f) : f_(std::move(f)) {}
 
     bool is_exclusive() const override {
@@ -115,7 +113,7 @@ public:
         return true;
     }
 
-private:
+  private:
     template <std::size_t... I>
     bool all_available(World& world, std::index_sequence<I...>) {
         bool ok = true;
@@ -154,7 +152,9 @@ struct MakeFunctionSystem<F, R, std::tuple<Ps...>> {
 
 // Anything `make_system` accepts: a function, a function pointer or a non-generic lambda.
 template <class F>
-concept SystemFunction = requires { typename detail::FunctionTraits<std::decay_t<F>>::Args; };
+concept SystemFunction = requires {
+    typename detail::FunctionTraits<std::decay_t<F>>::Args;
+};
 
 template <SystemFunction F>
 std::shared_ptr<System> make_system(F&& f, std::string name = {}) {
@@ -196,12 +196,12 @@ struct SystemParam<In<T>> {
 // ---- per-system state ----
 template <class T>
 class Local {
-public:
+  public:
     explicit Local(T* value) : value_(value) {}
     T& operator*() const { return *value_; }
     T* operator->() const { return value_; }
 
-private:
+  private:
     T* value_;
 };
 template <class T>

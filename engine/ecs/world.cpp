@@ -1,11 +1,11 @@
 // World: entity allocation, despawning, hierarchy links, resources and observers.
 #include "engine/ecs/world.hpp"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 
 #include "engine/ecs/system.hpp"
+
+#include <cxxabi.h>
 
 namespace engine {
 

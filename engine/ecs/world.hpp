@@ -60,7 +60,7 @@ std::string type_name(const std::type_info& type);
 }  // namespace detail
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -188,7 +188,8 @@ public:
     T& resource() {
         T* value = get_resource<T>();
         if (value == nullptr) {
-            throw std::runtime_error("resource " + detail::type_name(typeid(T)) + " does not exist");
+            throw std::runtime_error("resource " + detail::type_name(typeid(T)) +
+                                     " does not exist");
         }
         return *value;
     }
@@ -196,7 +197,8 @@ public:
     Mut<T> resource_mut() {
         auto& slot = resource_slot<T>();
         if (!slot.present()) {
-            throw std::runtime_error("resource " + detail::type_name(typeid(T)) + " does not exist");
+            throw std::runtime_error("resource " + detail::type_name(typeid(T)) +
+                                     " does not exist");
         }
         return Mut<T>(slot.template get<T>(), &slot.ticks, {change_tick_, change_tick_});
     }
@@ -239,7 +241,7 @@ public:
     template <class... Terms>
     Query<Terms...> query();
 
-private:
+  private:
     template <class C>
     void insert_one(std::uint32_t index, C&& component) {
         using T = std::remove_cvref_t<C>;

@@ -63,11 +63,11 @@ TEST(ChangeTicks, NeverRunSystemSeesEverythingAsAddedAndChanged) {
     world.spawn(Position{});
     world.spawn(Position{});
     ChangeCounter counts;
-    auto watcher = make_system([&](Query<Entity, Changed<Position>> changed,
-                                   Query<Entity, Added<Position>> added) {
-        counts.changed = static_cast<int>(changed.count());
-        counts.added = static_cast<int>(added.count());
-    });
+    auto watcher = make_system(
+        [&](Query<Entity, Changed<Position>> changed, Query<Entity, Added<Position>> added) {
+            counts.changed = static_cast<int>(changed.count());
+            counts.added = static_cast<int>(added.count());
+        });
     run(world, watcher);
     EXPECT_EQ(counts.changed, 2);
     EXPECT_EQ(counts.added, 2);
@@ -208,7 +208,8 @@ TEST(Hierarchy, ChildrenKeepOrderAndRecursiveDespawnUnlinksFromParent) {
     EXPECT_EQ(world.children_of(middle), leaves);
     EXPECT_EQ(world.parent_of(leaves[1]), middle);
 
-    auto despawn = make_system([&](Commands commands) { commands.entity(middle).despawn_recursive(); });
+    auto despawn =
+        make_system([&](Commands commands) { commands.entity(middle).despawn_recursive(); });
     run(world, despawn);
     EXPECT_FALSE(world.is_alive(middle));
     for (Entity leaf : leaves) {
