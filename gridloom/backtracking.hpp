@@ -32,17 +32,33 @@ class Walk {
     bool visited(HexCoord tile) const;
 
   private:
-    // A tile being walked: its index in the maze, its shuffled directions (3 bits each, first
-    // to try lowest) and, above them, how many have been tried.
+    // A tile being walked: where it is, its shuffled directions (3 bits each, the first to
+    // try lowest) and, above them, how many have been tried.
     struct Entry {
-        std::uint32_t tile = 0;
+        HexCoord pos;
         std::uint32_t order = 0;
     };
     static constexpr int tried_shift = 18;
 
+    void enter(HexCoord tile);
+    // Bit d set: the neighbour toward d is a tile of the maze that the walk has not entered.
+    std::uint32_t unvisited_neighbours(HexCoord tile) const noexcept;
+    std::size_t guarded_index(HexCoord tile) const noexcept {
+        return static_cast<std::size_t>(
+            guarded_row_base_[static_cast<std::size_t>(std::int64_t{tile.x} + guarded_radius_)] +
+            tile.y);
+    }
+    bool is_visited(std::size_t guarded) const noexcept {
+        return (visited_[guarded / 64] >> (guarded % 64)) & 1u;
+    }
+
     Maze& maze_;
     rng::SeededRng& rng_;
-    std::vector<std::uint8_t> visited_;
+    // The visited set, one bit a hexagon over the board and a ring one wider, which starts
+    // marked: a neighbour off the board then reads as visited, with no bounds test.
+    std::int32_t guarded_radius_ = 0;
+    std::vector<std::int64_t> guarded_row_base_;
+    std::vector<std::uint64_t> visited_;
     std::vector<Entry> stack_;
 };
 

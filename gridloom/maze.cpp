@@ -8,17 +8,16 @@ namespace gridloom::maze {
 Maze Maze::filled(std::uint16_t radius) {
     const std::int32_t r = radius;
     Maze maze;
-    maze.radius_ = radius;
+    maze.radius_ = r;
     maze.row_base_.reserve(2 * static_cast<std::size_t>(r) + 1);
-    maze.tiles_.reserve(3 * static_cast<std::size_t>(r) * (static_cast<std::size_t>(r) + 1) + 1);
+    std::int64_t filled = 0;
     for (std::int32_t x = -r; x <= r; ++x) {
         const std::int32_t low = std::max(-r, -x - r);
         const std::int32_t high = std::min(r, r - x);
-        maze.row_base_.push_back(static_cast<std::int64_t>(maze.tiles_.size()) - low);
-        for (std::int32_t y = low; y <= high; ++y) {
-            maze.tiles_.push_back(MazeTile{HexCoord{x, y}, WallSet{}});
-        }
+        maze.row_base_.push_back(filled - low);
+        filled += high - low + 1;
     }
+    maze.walls_.assign(static_cast<std::size_t>(filled), WallSet{});
     return maze;
 }
 

@@ -51,13 +51,17 @@ class SeededRng {
 // asks for it. Its words cannot be reproduced.
 SeededRng& thread_rng();
 
+// The largest low half of w * n that draw_below accepts: (n << leading zeros of n) - 1.
+// Widened so that the shift is defined for every n; n = 0 would accept every word.
+constexpr std::uint32_t draw_zone(std::uint32_t n) noexcept {
+    return static_cast<std::uint32_t>((std::uint64_t{n} << std::countl_zero(n)) - 1u);
+}
+
 // A uniform integer in [0, n) for 1 <= n < 2^32, by multiply-and-reject. Every rejected word
 // is consumed. Works with any generator that has next_u32().
 template <class Rng>
 std::uint32_t draw_below(Rng& rng, std::uint32_t n) {
-    // Widened so that the shift is defined for every n; n = 0 would accept every word and give 0.
-    const std::uint32_t zone =
-        static_cast<std::uint32_t>((std::uint64_t{n} << std::countl_zero(n)) - 1u);
+    const std::uint32_t zone = draw_zone(n);
     for (;;) {
         const std::uint64_t m = std::uint64_t{rng.next_u32()} * n;
         if (static_cast<std::uint32_t>(m) <= zone) {

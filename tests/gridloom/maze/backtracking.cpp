@@ -59,13 +59,32 @@ TEST(ShuffleDirections, GivesThePinnedPermutationsAndTakesExactlyItsDraws) {
     }
 }
 
+TEST(ShuffleDirections, MatchesFisherYatesFromTheEndWordForWord) {
+    for (std::uint64_t seed = 0; seed < 100; ++seed) {
+        SeededRng rng(seed);
+        SeededRng twin(seed);
+        for (int shuffle = 0; shuffle < 20; ++shuffle) {
+            std::array<std::uint8_t, 6> expected{0, 1, 2, 3, 4, 5};
+            for (std::uint32_t i = 5; i >= 1; --i) {
+                std::swap(expected[i], expected[gridloom::rng::draw_below(twin, i + 1)]);
+            }
+            const auto order = gridloom::maze::shuffle_directions(rng);
+            for (std::size_t p = 0; p < 6; ++p) {
+                ASSERT_EQ(order[p].index(), expected[p])
+                    << "seed " << seed << " shuffle " << shuffle;
+            }
+        }
+        ASSERT_EQ(rng.next_u32(), twin.next_u32()) << "seed " << seed << ": words out of step";
+    }
+}
+
 TEST(Walk, RadiusZeroDrawsOneShuffleAndOpensNothing) {
     Maze maze = Maze::filled(0);
     SeededRng rng(0);
     Walk walk(maze, rng);
     ASSERT_TRUE(walk.carve_from(HexCoord{0, 0}));
     walk.run();
-    EXPECT_EQ(maze.tiles()[0].walls.bits(), 0x3F);
+    EXPECT_EQ(maze.find(HexCoord{0, 0})->walls.bits(), 0x3F);
     EXPECT_TRUE(walk.visited(HexCoord{0, 0}));
     // Seed 0's first shuffle takes eight words, three of them rejected.
     EXPECT_EQ(rng.next_u32(), word_after(0, 8));

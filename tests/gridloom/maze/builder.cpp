@@ -64,8 +64,8 @@ TEST(BuildMaze, RadiusZeroIsOneClosedTile) {
         const auto result = build_maze({.seed = seed, .radius = 0});
         ASSERT_TRUE(result.has_value());
         ASSERT_EQ(result->size(), 1u);
-        EXPECT_EQ(result->tiles()[0].pos, (HexCoord{0, 0}));
-        EXPECT_EQ(result->tiles()[0].walls.bits(), 0x3F);
+        EXPECT_EQ((*result->begin()).pos, (HexCoord{0, 0}));
+        EXPECT_EQ((*result->begin()).walls.bits(), 0x3F);
     }
 }
 

@@ -32,7 +32,7 @@ TEST(Maze, DefaultIsEmpty) {
     const Maze maze;
     EXPECT_TRUE(maze.empty());
     EXPECT_EQ(maze.size(), 0u);
-    EXPECT_EQ(maze.find(HexCoord{0, 0}), nullptr);
+    EXPECT_FALSE(maze.find(HexCoord{0, 0}));
     EXPECT_EQ(maze.begin(), maze.end());
 }
 
@@ -44,7 +44,7 @@ TEST(Maze, FilledHoldsExactlyTheBoardAllClosed) {
         for (const MazeTile& tile : maze) {
             EXPECT_LE(tile.pos.length(), r);
             EXPECT_EQ(tile.walls.bits(), 0x3F);
-            EXPECT_EQ(maze.find(tile.pos), &tile) << "every tile's pos is its key";
+            EXPECT_EQ(maze.find(tile.pos), tile) << "every tile's pos is its key";
         }
         // Every hexagon near the board is found exactly when it lies within the radius.
         for (std::int32_t x = -r - 2; x <= r + 2; ++x) {
@@ -61,7 +61,7 @@ TEST(Maze, LookupFarOutsideFindsNothing) {
     constexpr std::int32_t big = 2147483647;
     for (const HexCoord h : {HexCoord{big, big}, HexCoord{-big - 1, -big - 1}, HexCoord{big, -big},
                              HexCoord{4, -1}, HexCoord{-2, -2}}) {
-        EXPECT_EQ(maze.find(h), nullptr) << h.x << "," << h.y;
+        EXPECT_FALSE(maze.find(h)) << h.x << "," << h.y;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "perfect_maze.hpp"
 
 #include <cstddef>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -26,7 +27,7 @@ using gridloom::maze::MazeTile;
             return ::testing::AssertionFailure()
                    << "tile off the board or twice: " << tile.pos.x << "," << tile.pos.y;
         }
-        if (maze.find(tile.pos) != &tile) {
+        if (maze.find(tile.pos) != tile) {
             return ::testing::AssertionFailure()
                    << "lookup misses " << tile.pos.x << "," << tile.pos.y;
         }
@@ -38,8 +39,8 @@ using gridloom::maze::MazeTile;
                 continue;
             }
             ++open_sides;
-            const MazeTile* other = maze.find(gridloom::neighbour(tile.pos, d));
-            if (other == nullptr) {
+            const std::optional<MazeTile> other = maze.find(gridloom::neighbour(tile.pos, d));
+            if (!other) {
                 return ::testing::AssertionFailure() << "rim opened at " << tile.pos.x << ","
                                                      << tile.pos.y << " toward " << int{d.index()};
             }
@@ -54,10 +55,8 @@ using gridloom::maze::MazeTile;
                << open_sides / 2 << " open pairs, expected " << expected_tiles - 1;
     }
     // With tile count - 1 open pairs, reaching every tile means the pairs form a tree.
-    std::vector<char> reached(maze.size(), 0);
+    std::unordered_set<HexCoord> reached{HexCoord{0, 0}};
     std::vector<HexCoord> pending{HexCoord{0, 0}};
-    reached[*maze.index_of(HexCoord{0, 0})] = 1;
-    std::size_t reached_count = 1;
     while (!pending.empty()) {
         const HexCoord c = pending.back();
         pending.pop_back();
@@ -66,17 +65,14 @@ using gridloom::maze::MazeTile;
                 continue;
             }
             const HexCoord n = gridloom::neighbour(c, d);
-            const std::size_t i = *maze.index_of(n);
-            if (reached[i] == 0) {
-                reached[i] = 1;
-                ++reached_count;
+            if (reached.insert(n).second) {
                 pending.push_back(n);
             }
         }
     }
-    if (reached_count != maze.size()) {
+    if (reached.size() != maze.size()) {
         return ::testing::AssertionFailure()
-               << reached_count << " of " << maze.size() << " tiles reachable";
+               << reached.size() << " of " << maze.size() << " tiles reachable";
     }
     return ::testing::AssertionSuccess();
 }
