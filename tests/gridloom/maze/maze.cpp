@@ -2,6 +2,7 @@
 #include "gridloom/maze.hpp"
 
 #include <cstdint>
+#include <ranges>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,9 @@ using gridloom::maze::MazeTile;
 using gridloom::maze::MissingTile;
 using gridloom::maze::remove_wall;
 using gridloom::maze::WallSet;
+
+// Standard algorithms and range-for visit the tiles.
+static_assert(std::ranges::forward_range<Maze>);
 
 TEST(WallSet, StartsClosedAndRemovesOneSideAtATime) {
     WallSet walls;
