@@ -1,1 +1,0 @@
-// Placeholder until the maze package's first source lands.
