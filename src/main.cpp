@@ -1,2 +1,4 @@
 // Process entry point.
-int main() { return 0; }
+int main() {
+    return 0;
+}

@@ -1,1 +1,0 @@
-// Placeholder until the game's first module lands.
