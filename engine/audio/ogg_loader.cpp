@@ -26,8 +26,10 @@ std::size_t read_stream(void* out, std::size_t size, std::size_t count, void* so
     const std::size_t wanted = size * count;
     const std::size_t left = stream->size - stream->offset;
     const std::size_t taken = wanted < left ? wanted : left;
-    std::memcpy(out, stream->data + stream->offset, taken);
-    stream->offset += taken;
+    if (taken > 0) {
+        std::memcpy(out, stream->data + stream->offset, taken);
+        stream->offset += taken;
+    }
     return size == 0 ? 0 : taken / size;
 }
 
