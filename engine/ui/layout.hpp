@@ -54,6 +54,14 @@ struct LayoutTree {
         children.clear();
         roots.clear();
     }
+
+    // Appends a node (a root when `parent` is kNoLayoutNode) and returns its index. Call link()
+    // once all nodes are in to build the child ranges.
+    std::uint32_t add(const Node& style, std::uint32_t parent = kNoLayoutNode,
+                      ContentSize content = {});
+    // Rebuilds `children` and every node's child range from the parent links, children in the
+    // order they were added. Linear in the node count.
+    void link();
 };
 
 // Measures text `text_id` laid out with lines no wider than `max_width` (infinity: no limit);
