@@ -24,7 +24,7 @@ struct Scene {
 
     TextMeasure measure() {
         return [this](std::uint32_t id, float max_width) {
-            return caches[id].get(font, texts[id], max_width).size;
+            return caches[id].measure(font, texts[id], max_width);
         };
     }
 

@@ -270,16 +270,33 @@ GlyphAtlasView Font::atlas() const {
     return {a.size(), a.pixels(), a.generation()};
 }
 
-const TextLayout& CachedTextLayout::get(Font& font, const Text& text, float max_width) {
-    if (!valid_ || max_width_ != max_width || font_size_ != text.font_size ||
-        justify_ != text.justify || linebreak_ != text.linebreak || value_ != text.value) {
-        layout_ = font.layout(text, max_width);
+void CachedTextLayout::check(const Text& text) {
+    if (font_size_ != text.font_size || justify_ != text.justify || linebreak_ != text.linebreak ||
+        value_ != text.value) {
         value_ = text.value;
         font_size_ = text.font_size;
         justify_ = text.justify;
         linebreak_ = text.linebreak;
-        max_width_ = max_width;
-        valid_ = true;
+        invalidate();
+    }
+}
+
+glm::vec2 CachedTextLayout::measure(Font& font, const Text& text, float max_width) {
+    check(text);
+    if (!measured_ || measure_width_ != max_width) {
+        measured_size_ = font.measure(text, max_width);
+        measure_width_ = max_width;
+        measured_ = true;
+    }
+    return measured_size_;
+}
+
+const TextLayout& CachedTextLayout::get(Font& font, const Text& text, float max_width) {
+    check(text);
+    if (!laid_out_ || layout_width_ != max_width) {
+        layout_ = font.layout(text, max_width);
+        layout_width_ = max_width;
+        laid_out_ = true;
     }
     return layout_;
 }

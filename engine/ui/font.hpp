@@ -61,21 +61,33 @@ class Font {
     std::unique_ptr<Impl> impl_;
 };
 
-// Keeps the last layout of one text and reuses it while the text's content, size, wrapping and
-// the width limit stay the same (colour does not affect layout).
+// Per-text cache for the interface systems: the last measurement (asked for by the layout with
+// the available width) and the last layout (asked for with the node's final width) are kept
+// apart, so a text that does not change costs no shaping, frame after frame. Both are dropped
+// when the content, size, justification or wrapping change; colour changes keep them.
 class CachedTextLayout {
   public:
+    glm::vec2 measure(Font& font, const Text& text,
+                      float max_width = std::numeric_limits<float>::infinity());
     const TextLayout& get(Font& font, const Text& text,
                           float max_width = std::numeric_limits<float>::infinity());
-    void invalidate() { valid_ = false; }
+    void invalidate() {
+        measured_ = false;
+        laid_out_ = false;
+    }
 
   private:
+    void check(const Text& text);
+
     std::string value_;
     float font_size_ = 0.0f;
     JustifyText justify_ = JustifyText::Left;
     LineBreak linebreak_ = LineBreak::WordBoundary;
-    float max_width_ = 0.0f;
-    bool valid_ = false;
+    float measure_width_ = 0.0f;
+    glm::vec2 measured_size_{0.0f};
+    bool measured_ = false;
+    float layout_width_ = 0.0f;
+    bool laid_out_ = false;
     TextLayout layout_;
 };
 

@@ -122,6 +122,12 @@ TEST_F(FontTest, CachedLayoutFollowsTextAndWidthChanges) {
     text.value = "Floor: 12";
     EXPECT_GT(cache.get(font, text, 500.0f).size.x, size.x);
     EXPECT_EQ(cache.get(font, text, 20.0f).line_count, 2u);
+
+    // Measuring at another width leaves the layout in place.
+    const TextLayout& laid = cache.get(font, text, 500.0f);
+    EXPECT_EQ(cache.measure(font, text, 20.0f).y, 2.0f * laid.line_height);
+    EXPECT_EQ(&cache.get(font, text, 500.0f), &laid);
+    EXPECT_EQ(cache.get(font, text, 500.0f).line_count, 1u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include <SDL.h>
@@ -21,27 +22,18 @@ class GlContextTest : public ::testing::Test {
     static constexpr int kWidth = 320;
     static constexpr int kHeight = 200;
 
-    void SetUp() override {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        window_ = SDL_CreateWindow("ui test", 0, 0, kWidth, kHeight,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window_, nullptr) << SDL_GetError();
-        context_ = SDL_GL_CreateContext(window_);
-        ASSERT_NE(context_, nullptr) << SDL_GetError();
-        ASSERT_EQ(SDL_GL_MakeCurrent(window_, context_), 0) << SDL_GetError();
+    // One window and context serve every test of the program and are never torn down: closing
+    // the last GL window unloads Mesa's driver, and the allocations it keeps for the process
+    // would then be reported as leaks from an unknown module.
+    static void SetUpTestSuite() {
+        static Shared shared = make_shared();
+        shared_ = &shared;
     }
 
-    void TearDown() override {
-        if (context_ != nullptr) {
-            SDL_GL_DeleteContext(context_);
-        }
-        if (window_ != nullptr) {
-            SDL_DestroyWindow(window_);
-        }
-        SDL_Quit();
+    void SetUp() override {
+        ASSERT_NE(shared_->window, nullptr) << shared_->error;
+        ASSERT_NE(shared_->context, nullptr) << shared_->error;
+        ASSERT_EQ(SDL_GL_MakeCurrent(shared_->window, shared_->context), 0) << SDL_GetError();
     }
 
     // The pixel at (x, y) from the top-left of the last frame read.
@@ -74,9 +66,38 @@ class GlContextTest : public ::testing::Test {
         std::fclose(file);
     }
 
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
     std::vector<std::uint8_t> frame_;
+
+  private:
+    struct Shared {
+        SDL_Window* window = nullptr;
+        SDL_GLContext context = nullptr;
+        std::string error;
+    };
+
+    static Shared make_shared() {
+        Shared s;
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            s.error = SDL_GetError();
+            return s;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        s.window = SDL_CreateWindow("ui test", 0, 0, kWidth, kHeight,
+                                    SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (s.window == nullptr) {
+            s.error = SDL_GetError();
+            return s;
+        }
+        s.context = SDL_GL_CreateContext(s.window);
+        if (s.context == nullptr) {
+            s.error = SDL_GetError();
+        }
+        return s;
+    }
+
+    static inline Shared* shared_ = nullptr;
 };
 
 }  // namespace engine::test
