@@ -32,6 +32,11 @@ struct Color {
 
     static constexpr Color srgb(float r, float g, float b) { return {r, g, b, 1.0f}; }
     static constexpr Color srgba(float r, float g, float b, float a) { return {r, g, b, a}; }
+    // From 8-bit channels, as colour pickers and hex texts give them.
+    static constexpr Color srgb_u8(int r, int g, int b) {
+        return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
+                static_cast<float>(b) / 255.0f, 1.0f};
+    }
     static constexpr Color white() { return {1.0f, 1.0f, 1.0f, 1.0f}; }
     static constexpr Color black() { return {0.0f, 0.0f, 0.0f, 1.0f}; }
     static constexpr Color none() { return {0.0f, 0.0f, 0.0f, 0.0f}; }
