@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <type_traits>
+#include <typeindex>
 #include <utility>
 
 #include "engine/reflect/reflect_ref.hpp"
@@ -54,11 +55,11 @@ class Boxed {
     }
     template <class T>
     T* downcast() {
-        return is<T>() ? static_cast<T*>(value_) : nullptr;
+        return static_cast<T*>(get_if(typeid(T)));
     }
     template <class T>
     const T* downcast() const {
-        return is<T>() ? static_cast<const T*>(value_) : nullptr;
+        return static_cast<const T*>(const_cast<Boxed*>(this)->get_if(typeid(T)));
     }
     // Moves the value out when it is exactly a `T` (the box is then empty); otherwise nothing,
     // and the box keeps its value.
@@ -74,6 +75,10 @@ class Boxed {
     }
 
   private:
+    // The value when it is of `type`, else null. Out of line: seen through, the type check
+    // hides from the compiler which allocation the pointer belongs to.
+    void* get_if(std::type_index type);
+
     friend Boxed detail::adopt_boxed(void* value, const TypeInfo& info);
     Boxed(void* value, const TypeInfo& info) : value_(value), info_(&info) {}
     void reset() {

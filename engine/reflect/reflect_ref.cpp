@@ -11,6 +11,10 @@ Boxed adopt_boxed(void* value, const TypeInfo& info) {
 }
 }  // namespace detail
 
+void* Boxed::get_if(std::type_index type) {
+    return value_ != nullptr && info_->type_id() == type ? value_ : nullptr;
+}
+
 namespace {
 
 void* field_pointer(const TypeInfo& info, const void* value, std::size_t index,
