@@ -1,4 +1,14 @@
 // Everything of the reflection module: descriptions, views, dynamic values, the registry.
+//
+// A type describes itself once, beside its definition:
+//   template <> struct engine::Reflect<IdleTimer> {
+//       static engine::TypeInfo info() {
+//           return engine::StructInfo::of<IdleTimer>("spirewalk::hint::components::IdleTimer")
+//               .field("timer", &IdleTimer::timer)
+//               .component();
+//       }
+//   };
+// and its plugin registers it: `engine::register_type<IdleTimer>(app);`
 #pragma once
 
 #include "engine/reflect/app_registry.hpp"
