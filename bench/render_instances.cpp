@@ -1,0 +1,87 @@
+// Frame time of 300,000 visible instances of 2 meshes and 4 materials, and the draws they take.
+//
+// Run with a display or with SDL_VIDEODRIVER=offscreen (Mesa llvmpipe without a GPU).
+#include <cstdlib>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/render/mesh_builders.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/window/window.hpp"
+
+namespace {
+
+constexpr int instance_count = 300'000;
+
+engine::StandardMaterial emissive(float r, float g, float b) {
+    engine::StandardMaterial material;
+    material.emissive = engine::LinearRgba::rgb(r, g, b);
+    return material;
+}
+
+// A 600 x 500 grid of small tiles and bars filling the view of a camera above it.
+void fill(engine::DrawList& list) {
+    for (int i = 0; i < instance_count; ++i) {
+        const float x = static_cast<float>(i % 600) - 300.0f;
+        const float z = static_cast<float>(i / 600) - 250.0f;
+        const auto mesh = static_cast<engine::RenderAssetId>(i % 2);
+        const auto material = static_cast<engine::RenderAssetId>((i / 2) % 4);
+        list.add(mesh, material, engine::Transform::from_xyz(x, 0.0f, z).compute_matrix());
+    }
+}
+
+void BM_RenderInstances(benchmark::State& state) {
+    engine::WindowSettings settings;
+    settings.title = "render_instances";
+    settings.visible = false;
+    settings.vsync = false;
+    engine::Window window(settings);
+    engine::Renderer renderer;
+
+    const glm::quat upright = engine::quat_from_xyzw(0.70710677f, 0.0f, 0.0f, 0.70710677f);
+    renderer.upload_mesh(0, 1,
+                         engine::extrusion_regular_polygon(0.45f, 6, 0.5f).rotated_by(upright));
+    renderer.upload_mesh(1, 1, engine::extrusion_rectangle(0.1f, 0.1f, 0.8f).rotated_by(upright));
+    renderer.upload_material(0, 1, emissive(10.0f, 10.0f, 10.0f));
+    renderer.upload_material(1, 1, emissive(0.0f, 0.0f, 0.0f));
+    renderer.upload_material(2, 1, emissive(0.02f, 0.14f, 0.23f));
+    renderer.upload_material(3, 1, emissive(0.46f, 0.12f, 0.19f));
+
+    engine::View3d view;
+    view.camera = engine::GlobalTransform::from(
+        engine::Transform::from_xyz(0.0f, 700.0f, 1.0f).looking_at(glm::vec3(0.0f), {0, 1, 0}));
+
+    const glm::uvec2 size = window.drawable_size();
+    engine::DrawList list;
+    for (auto _ : state) {
+        // The list is rebuilt every frame, as the scene extraction does.
+        list.clear();
+        fill(list);
+        renderer.begin_frame(size, engine::Color::srgb(0.98f, 0.96f, 0.93f));
+        renderer.draw_3d(view, list);
+        renderer.end_frame();
+        window.swap();
+    }
+    const engine::RenderStats stats = renderer.stats();
+    state.counters["draw_calls"] = stats.draw_calls;
+    state.counters["instances"] = static_cast<double>(stats.instances);
+    if (stats.draw_calls > 8) {
+        state.SkipWithError("more than 8 draw calls for 8 (mesh, material) pairs");
+    }
+}
+
+BENCHMARK(BM_RenderInstances)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// Building the draw list alone: the CPU side of batching.
+void BM_FillDrawList(benchmark::State& state) {
+    engine::DrawList list;
+    for (auto _ : state) {
+        list.clear();
+        fill(list);
+        benchmark::DoNotOptimize(list.batches().data());
+    }
+}
+
+BENCHMARK(BM_FillDrawList)->Unit(benchmark::kMillisecond);
+
+}  // namespace
