@@ -1,0 +1,60 @@
+# Shared steps of the end-to-end tests: a private X server, the game binary, its window.
+# Usage: source this with BIN set to the build's bin folder.
+set -euo pipefail
+
+ARTIFACTS="${BIN}/../e2e-artifacts"
+mkdir -p "$ARTIFACTS"
+TITLE="Spirewalk: Quenmere"
+
+start_display() {
+    # A free display number: the first without a lock file.
+    local n=90
+    while [ -e "/tmp/.X${n}-lock" ]; do n=$((n + 1)); done
+    export DISPLAY=":${n}"
+    Xvfb "$DISPLAY" -screen 0 1600x1000x24 -nolisten tcp >"$ARTIFACTS/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 50); do
+        xdpyinfo >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    # The real X11 driver, not the offscreen one the unit tests use.
+    unset SDL_VIDEODRIVER
+    export SDL_AUDIODRIVER=dummy
+}
+
+stop_display() {
+    if [ -n "${GAME_PID:-}" ] && kill -0 "$GAME_PID" 2>/dev/null; then
+        kill "$GAME_PID" 2>/dev/null || true
+    fi
+    kill "$XVFB_PID" 2>/dev/null || true
+}
+
+start_game() {
+    (cd / && exec "$BIN/spirewalk") >"$ARTIFACTS/game.log" 2>&1 &
+    GAME_PID=$!
+    WINDOW_ID=""
+    for _ in $(seq 100); do
+        WINDOW_ID=$(xdotool search --name "^${TITLE}\$" 2>/dev/null | head -n 1 || true)
+        [ -n "$WINDOW_ID" ] && break
+        kill -0 "$GAME_PID" 2>/dev/null || { echo "the game ended before its window opened"; cat "$ARTIFACTS/game.log"; return 1; }
+        sleep 0.1
+    done
+    [ -n "$WINDOW_ID" ] || { echo "no window titled '$TITLE'"; return 1; }
+}
+
+# Prints "R G B" of one pixel of a captured PNG.
+pixel() {
+    convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)] %[fx:int(255*p{$2,$3}.g+0.5)] %[fx:int(255*p{$2,$3}.b+0.5)]" info:
+}
+
+# Waits for the game to end and prints its exit status.
+wait_exit() {
+    local status=0
+    for _ in $(seq 100); do
+        kill -0 "$GAME_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    wait "$GAME_PID" || status=$?
+    GAME_PID=""
+    echo "$status"
+}
