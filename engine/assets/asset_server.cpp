@@ -33,14 +33,14 @@ LoadState worse(LoadState a, LoadState b) {
 AssetServer::AssetServer(AssetSettings settings)
     : settings_(std::move(settings)),
       root_(resolve_asset_root(settings_.file_path)),
-      pool_(settings_.worker_threads) {}
+      pool_(std::make_unique<detail::WorkerPool>(settings_.worker_threads)) {}
 
 AssetServer::~AssetServer() = default;
 
 void AssetServer::register_type(std::type_index type,
                                 const std::shared_ptr<detail::AssetTracker>& tracker,
                                 std::shared_ptr<void> channel) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(*mutex_);
     TypeEntry& entry = types_[type];
     if (entry.tracker == tracker) {
         return;
@@ -54,7 +54,7 @@ void AssetServer::register_type(std::type_index type,
 
 std::shared_ptr<void> AssetServer::channel_of(
     std::type_index type, const std::shared_ptr<detail::AssetTracker>& tracker) const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(*mutex_);
     const auto entry = types_.find(type);
     if (entry == types_.end() || entry->second.tracker != tracker) {
         throw std::logic_error(std::string("asset store not registered with the server: ") +
@@ -67,7 +67,7 @@ AssetServer::LoadStart AssetServer::begin_load(std::type_index type, std::string
     const std::optional<std::string> normal = normalize_asset_path(path);
     const std::string key = normal ? *normal : std::string(path);
 
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(*mutex_);
     const auto entry = types_.find(type);
     if (entry == types_.end()) {
         throw std::logic_error(std::string("asset type not registered with the server: ") +
@@ -97,13 +97,13 @@ std::shared_ptr<const detail::StrongHandleData> AssetServer::add_info(
     const UntypedAssetId id = tracker->allocate();
     auto strong = std::make_shared<const detail::StrongHandleData>(
         id, tracker, std::weak_ptr<detail::AssetDropSink>(state_));
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(*mutex_);
     infos_[id] = AssetInfo{LoadState::Loaded, std::move(dependencies), {}};
     return strong;
 }
 
 void AssetServer::mark_loaded(const UntypedAssetId& id) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(*mutex_);
     const auto info = infos_.find(id);
     if (info != infos_.end()) {
         info->second.state = LoadState::Loaded;
@@ -117,7 +117,7 @@ void AssetServer::poll() {
     // be the last ones, and dropping those reports back to this server.
     std::vector<AssetInfo> forgotten;
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(*mutex_);
         for (const UntypedAssetId& id : dropped) {
             const auto info = infos_.find(id);
             if (info == infos_.end()) {
@@ -144,7 +144,7 @@ void AssetServer::poll() {
 }
 
 LoadState AssetServer::load_state(const UntypedAssetId& id) const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(*mutex_);
     const auto info = infos_.find(id);
     return info == infos_.end() ? LoadState::NotLoaded : info->second.state;
 }
@@ -170,24 +170,24 @@ LoadState AssetServer::combined_state(const UntypedAssetId& id, bool recursive, 
 }
 
 LoadState AssetServer::dependency_load_state(const UntypedAssetId& id) const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(*mutex_);
     return combined_state(id, false, 0);
 }
 
 LoadState AssetServer::recursive_dependency_load_state(const UntypedAssetId& id) const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(*mutex_);
     return combined_state(id, true, 0);
 }
 
 bool AssetServer::is_loaded_with_dependencies(const UntypedAssetId& id) const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(*mutex_);
     return infos_.contains(id) && infos_.at(id).state == LoadState::Loaded &&
            combined_state(id, false, 0) == LoadState::Loaded &&
            combined_state(id, true, 0) == LoadState::Loaded;
 }
 
 std::vector<LoadError> AssetServer::take_load_errors() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(*mutex_);
     return std::exchange(errors_, {});
 }
 

@@ -38,6 +38,11 @@ class AssetServer {
     explicit AssetServer(AssetSettings settings = {});
     AssetServer(const AssetServer&) = delete;
     AssetServer& operator=(const AssetServer&) = delete;
+    // Movable, so that the world can hold it as a resource and a system can take it out for a
+    // while; loads in flight carry on, as the workers never refer to the server object itself.
+    // A moved-from server may only be destroyed or assigned to.
+    AssetServer(AssetServer&&) noexcept = default;
+    AssetServer& operator=(AssetServer&&) noexcept = default;
     // Joins the worker threads; loads not yet started are abandoned.
     ~AssetServer();
 
@@ -62,9 +67,10 @@ class AssetServer {
 
     // Records failures and forgets dropped assets; once a frame, before `deliver`.
     void poll();
-    // Moves the values of T finished by the workers into `store` (its registered store).
+    // Moves the values of T finished by the workers into `store` (its registered store) and
+    // returns how many were stored.
     template <class T>
-    void deliver(Assets<T>& store);
+    std::size_t deliver(Assets<T>& store);
 
     // NotLoaded for an asset the server does not know.
     LoadState load_state(const UntypedAssetId& id) const;
@@ -104,7 +110,7 @@ class AssetServer {
     std::shared_ptr<void> channel_of(std::type_index type,
                                      const std::shared_ptr<detail::AssetTracker>& tracker) const;
     LoadStart begin_load(std::type_index type, std::string_view path);
-    void submit(std::function<void()> job) { pool_.submit(std::move(job)); }
+    void submit(std::function<void()> job) { pool_->submit(std::move(job)); }
     void mark_loaded(const UntypedAssetId& id);
     std::shared_ptr<const detail::StrongHandleData> add_info(
         const std::shared_ptr<detail::AssetTracker>& tracker,
@@ -114,7 +120,8 @@ class AssetServer {
     AssetSettings settings_;
     std::filesystem::path root_;
     std::shared_ptr<detail::ServerState> state_ = std::make_shared<detail::ServerState>();
-    mutable std::mutex mutex_;
+    // Held by pointer so that the server can move.
+    std::unique_ptr<std::mutex> mutex_ = std::make_unique<std::mutex>();
     std::unordered_map<std::type_index, TypeEntry> types_;
     std::unordered_map<UntypedAssetId, AssetInfo> infos_;
     std::unordered_map<
@@ -123,7 +130,7 @@ class AssetServer {
         paths_;
     std::vector<LoadError> errors_;
     // Last, so the workers stop before anything they use goes away.
-    detail::WorkerPool pool_;
+    std::unique_ptr<detail::WorkerPool> pool_;
 };
 
 template <class T>
@@ -172,7 +179,7 @@ Handle<T> AssetServer::add_with_dependencies(Assets<T>& store, T value,
 }
 
 template <class T>
-void AssetServer::deliver(Assets<T>& store) {
+std::size_t AssetServer::deliver(Assets<T>& store) {
     auto channel =
         std::static_pointer_cast<detail::LoadedChannel<T>>(channel_of(typeid(T), store.tracker()));
     std::vector<std::pair<AssetId<T>, T>> ready;
@@ -180,11 +187,14 @@ void AssetServer::deliver(Assets<T>& store) {
         std::lock_guard lock(channel->mutex);
         ready.swap(channel->ready);
     }
+    std::size_t stored = 0;
     for (auto& [id, value] : ready) {
         if (store.insert(id, std::move(value))) {
             mark_loaded(id.untyped());
+            ++stored;
         }
     }
+    return stored;
 }
 
 }  // namespace engine

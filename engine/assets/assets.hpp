@@ -118,14 +118,18 @@ class Assets {
     }
 
     // Drops the assets whose last strong handle went since the previous call; once a frame.
-    void apply_drops() {
+    // Returns how many stored values went.
+    std::size_t apply_drops() {
+        std::size_t removed = 0;
         for (const UntypedAssetId& id : tracker_->take_dropped()) {
             if (Slot* slot = find(AssetId<T>{id.index, id.generation})) {
                 slot->value.reset();
                 --len_;
+                ++removed;
             }
             tracker_->release(id);
         }
+        return removed;
     }
 
     // Shared with the asset server so that both hand out ids from the same slots.

@@ -27,7 +27,7 @@ Mixer::Mixer() {
 }
 
 SoundId Mixer::play(std::shared_ptr<const AudioSource> source, float volume, float speed,
-                    bool looping) {
+                    bool looping, bool paused) {
     std::lock_guard lock(mutex_);
     const SoundId id{next_id_++};
     // Room for every voice to end before the next `take_finished`, so mixing never allocates.
@@ -35,7 +35,7 @@ SoundId Mixer::play(std::shared_ptr<const AudioSource> source, float volume, flo
     finished_.reserve(finished_.size() + room);
     retired_.reserve(room);
     voices_.push_back(
-        Voice{id, std::move(source), 0.0, sanitize(volume), sanitize(speed), looping, false});
+        Voice{id, std::move(source), 0.0, sanitize(volume), sanitize(speed), looping, paused});
     return id;
 }
 

@@ -23,9 +23,10 @@ class Mixer {
   public:
     Mixer();
 
-    // Starts a sound. A source without frames, channels or rate finishes at the next mix.
-    SoundId play(std::shared_ptr<const AudioSource> source, float volume, float speed,
-                 bool looping);
+    // Starts a sound (held still from the start when `paused`). A source without frames,
+    // channels or rate finishes at the next mix.
+    SoundId play(std::shared_ptr<const AudioSource> source, float volume, float speed, bool looping,
+                 bool paused = false);
     // Ends a sound at once; it is not reported as finished.
     void stop(SoundId id);
     void set_paused(SoundId id, bool paused);

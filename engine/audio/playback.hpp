@@ -3,6 +3,7 @@
 
 #include "engine/assets/handle.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/ecs/required.hpp"
 
 namespace engine {
 
@@ -52,8 +53,9 @@ struct GlobalVolume {
     float volume = 1.0f;
 };
 
-// The sound an entity plays.
+// The sound an entity plays; an entity without its own settings plays it once.
 struct AudioPlayer {
+    using required = Require<PlaybackSettings>;
     Handle<AudioSource> source;
 };
 
