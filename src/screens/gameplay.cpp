@@ -52,7 +52,8 @@ namespace detail {
 
 void add_lifecycle(engine::App& app, engine::SystemConfigs setup_commands) {
     app.init_resource<GameplayInitialized>();
-    // One guard for the whole chain: all the set-up commands run, or none.
+    // One guard for the whole chain: all the set-up commands run, or none. The chain comes
+    // first in the enter schedule, so its guard is tested before the mark below is queued.
     app.add_systems(
         engine::OnEnter(Screen::Gameplay),
         std::move(setup_commands.chain().run_if(!engine::resource_exists<GameplayInitialized>())));
