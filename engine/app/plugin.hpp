@@ -46,12 +46,21 @@ class FunctionPlugin final : public Plugin {
 class PluginGroup {
   public:
     template <class P>
-    PluginGroup& add(P plugin) {
+    PluginGroup& add(P plugin) & {
         plugins_.push_back(std::make_unique<P>(std::move(plugin)));
         return *this;
     }
     template <class P>
-    PluginGroup& set(P plugin) {
+    PluginGroup&& add(P plugin) && {
+        return std::move(add(std::move(plugin)));
+    }
+    // Replaces the group's plugin of type P; a group without one is a programming error.
+    template <class P>
+    PluginGroup&& set(P plugin) && {
+        return std::move(set(std::move(plugin)));
+    }
+    template <class P>
+    PluginGroup& set(P plugin) & {
         for (auto& existing : plugins_) {
             if (std::type_index(typeid(*existing)) == std::type_index(typeid(P))) {
                 existing = std::make_unique<P>(std::move(plugin));
@@ -61,7 +70,11 @@ class PluginGroup {
         throw std::logic_error("plugin group has no plugin " + plugin.name() + " to replace");
     }
     template <class P>
-    PluginGroup& disable() {
+    PluginGroup&& disable() && {
+        return std::move(disable<P>());
+    }
+    template <class P>
+    PluginGroup& disable() & {
         std::erase_if(plugins_, [](const auto& p) {
             return std::type_index(typeid(*p)) == std::type_index(typeid(P));
         });
