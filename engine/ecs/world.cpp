@@ -78,8 +78,11 @@ void World::despawn_one(Entity entity, bool unlink_children) {
             }
         }
     }
+    // Most storages do not hold any given entity; ask before paying for the virtual call.
     for (auto& s : storage_list_) {
-        s->remove(entity.index);
+        if (s->contains(entity.index)) {
+            s->remove(entity.index);
+        }
     }
     for (auto& [type, entries] : observers_) {
         std::erase_if(entries, [&](const detail::ObserverEntry& o) { return o.target == entity; });
