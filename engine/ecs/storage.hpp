@@ -3,6 +3,7 @@
 // dense position for constant-time lookup.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <typeindex>
 #include <utility>
@@ -48,7 +49,9 @@ class StorageBase {
     // Claims a dense slot for a new entity index; the caller appends the value.
     void push_index(std::uint32_t index, Tick tick) {
         if (index >= sparse_.size()) {
-            sparse_.resize(static_cast<std::size_t>(index) + 1, kAbsent);
+            // Grow by doubling in one step: new indices arrive one at a time while spawning.
+            sparse_.resize(std::max(static_cast<std::size_t>(index) + 1, sparse_.size() * 2),
+                           kAbsent);
         }
         dense_.push_back(index);
         ticks_.push_back({tick, tick});

@@ -48,6 +48,20 @@ Entity World::spawn_empty() {
     return {index, generations_[index]};
 }
 
+detail::StorageBase& World::add_storage(const std::type_info& type,
+                                        std::unique_ptr<detail::StorageBase> (*make)()) {
+    auto it = storages_.find(type);
+    detail::StorageBase* storage = nullptr;
+    if (it != storages_.end()) {
+        storage = it->second;
+    } else {
+        storage = storage_list_.emplace_back(make()).get();
+        storages_.emplace(type, storage);
+    }
+    storage_cache_.insert(&type, storage);
+    return *storage;
+}
+
 void World::require_alive(Entity entity) const {
     if (!is_alive(entity)) {
         throw std::runtime_error("entity " + entity.to_string() + " does not exist");
@@ -64,8 +78,11 @@ void World::despawn_one(Entity entity, bool unlink_children) {
             }
         }
     }
+    // Most storages do not hold any given entity; ask before paying for the virtual call.
     for (auto& s : storage_list_) {
-        s->remove(entity.index);
+        if (s->contains(entity.index)) {
+            s->remove(entity.index);
+        }
     }
     for (auto& [type, entries] : observers_) {
         std::erase_if(entries, [&](const detail::ObserverEntry& o) { return o.target == entity; });

@@ -20,6 +20,7 @@
 #include "engine/ecs/required.hpp"
 #include "engine/ecs/storage.hpp"
 #include "engine/ecs/tick.hpp"
+#include "engine/ecs/type_cache.hpp"
 
 namespace engine {
 
@@ -56,6 +57,11 @@ struct ObserverEntry {
 };
 
 std::string type_name(const std::type_info& type);
+
+template <class C>
+std::unique_ptr<StorageBase> make_storage() {
+    return std::make_unique<Storage<C>>();
+}
 
 }  // namespace detail
 
@@ -138,15 +144,11 @@ class World {
     // The storage of a component type, created empty on first use; its address never changes.
     template <class C>
     detail::Storage<C>& storage() {
-        auto it = storages_.find(typeid(C));
-        if (it == storages_.end()) {
-            auto owned = std::make_unique<detail::Storage<C>>();
-            auto* raw = owned.get();
-            storage_list_.push_back(std::move(owned));
-            storages_.emplace(typeid(C), raw);
-            return *raw;
+        detail::StorageBase* found = storage_cache_.find(&typeid(C));
+        if (found == nullptr) {
+            found = &add_storage(typeid(C), &detail::make_storage<C>);
         }
-        return *static_cast<detail::Storage<C>*>(it->second);
+        return *static_cast<detail::Storage<C>*>(found);
     }
 
     // ---- resources ----
@@ -266,10 +268,17 @@ class World {
             insert_required<R>(index);
         }
     }
-    const detail::StorageBase* find_storage(std::type_index type) const {
+    const detail::StorageBase* find_storage(const std::type_info& type) const {
+        if (const detail::StorageBase* cached = storage_cache_.find(&type)) {
+            return cached;
+        }
         auto it = storages_.find(type);
         return it == storages_.end() ? nullptr : it->second;
     }
+    // The storage of a type met for the first time through this `type_info`: found by type, or
+    // made by `make`.
+    detail::StorageBase& add_storage(const std::type_info& type,
+                                     std::unique_ptr<detail::StorageBase> (*make)());
     void require_alive(Entity entity) const;
     void despawn_one(Entity entity, bool unlink_children);
     void run_observers(std::type_index event, void* payload, std::optional<Entity> target);
@@ -280,6 +289,7 @@ class World {
     std::size_t alive_count_ = 0;
 
     std::unordered_map<std::type_index, detail::StorageBase*> storages_;
+    detail::TypeCache<detail::StorageBase> storage_cache_;
     std::vector<std::unique_ptr<detail::StorageBase>> storage_list_;
 
     std::unordered_map<std::type_index, detail::ResourceSlot*> resource_index_;
