@@ -23,7 +23,7 @@ struct HintAssets {
 // Starts loading both images through the world's asset server.
 HintAssets load_hint_assets(engine::World& world);
 // Starts loading both images; the loads finish in the background.
-HintAssets load_hint_assets(engine::AssetServer& asset_server);
+HintAssets load_hint_images(engine::AssetServer& asset_server);
 
 }  // namespace spirewalk::hint::assets
 

@@ -9,6 +9,7 @@
 namespace spirewalk::hint::systems {
 
 void plugin(engine::App& app) {
+    // The images load as an asset collection that becomes a resource once both are in:
     // register_asset_resource<assets::HintAssets>(app, assets::load_hint_assets);
     app.add_systems(engine::Update, engine::SystemConfigs(check::check_player_hints)
                                         .run_if(engine::in_state(screens::Screen::Gameplay)));

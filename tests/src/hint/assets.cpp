@@ -19,7 +19,7 @@
 namespace {
 
 using spirewalk::hint::assets::HintAssets;
-using spirewalk::hint::assets::load_hint_assets;
+using spirewalk::hint::assets::load_hint_images;
 
 class HintAssetLoading : public testing::Test {
   protected:
@@ -62,7 +62,7 @@ TEST_F(HintAssetLoading, LoadsBothImagesFromTheirPaths) {
     write_image("images/hints/arrows.png", 6, 4);
     write_image("images/hints/interaction.png", 3, 5);
 
-    const HintAssets assets = load_hint_assets(server);
+    const HintAssets assets = load_hint_images(server);
     EXPECT_TRUE(assets.arrows.is_strong());
     EXPECT_TRUE(assets.interaction.is_strong());
     ASSERT_TRUE(settle(assets));
@@ -79,7 +79,7 @@ TEST_F(HintAssetLoading, LoadsBothImagesFromTheirPaths) {
 TEST_F(HintAssetLoading, AMissingImageFailsAndKeepsTheOtherLoaded) {
     write_image("images/hints/arrows.png", 2, 2);
 
-    const HintAssets assets = load_hint_assets(server);
+    const HintAssets assets = load_hint_images(server);
     ASSERT_TRUE(settle(assets));
     EXPECT_EQ(server.load_state(assets.arrows.untyped_id()), engine::LoadState::Loaded);
     EXPECT_EQ(server.load_state(assets.interaction.untyped_id()), engine::LoadState::Failed);
