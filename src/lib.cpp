@@ -5,9 +5,12 @@
 #include "engine/audio/audio_plugin.hpp"
 #include "engine/default_plugins.hpp"
 #include "engine/render/clear_color.hpp"
+
 #include "src/asset_tracking.hpp"
 #include "src/camera.hpp"
+#include "src/hint/plugin.hpp"
 #include "src/screens/mod.hpp"
+#include "src/stats/plugin.hpp"
 #include "src/theme/palette/rose_pine.hpp"
 
 namespace spirewalk {
@@ -42,7 +45,8 @@ void AppPlugin::build(engine::App& app) {
     audio.global_volume = engine::GlobalVolume{0.2f};
     app.add_plugins(engine::default_plugins().set(assets).set(audio));
 
-    app.add_plugins(asset_tracking::plugin, screens::plugin, camera::plugin);
+    app.add_plugins(asset_tracking::plugin, screens::plugin, hint::plugin, stats::plugin,
+                    camera::plugin);
 }
 
 engine::AppExit run_app() {

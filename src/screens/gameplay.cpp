@@ -6,10 +6,10 @@
 #include "engine/input/button_input.hpp"
 #include "engine/input/key_code.hpp"
 
-#include "src/hint/spawn_hint_command.hpp"
+#include "src/hint/commands.hpp"
 #include "src/maze/spawn_level_command.hpp"
 #include "src/player/spawn_player_command.hpp"
-#include "src/stats/spawn_stats_command.hpp"
+#include "src/stats/commands.hpp"
 
 namespace spirewalk::screens::gameplay {
 

@@ -12,6 +12,7 @@
 #include "src/stats/commands.hpp"
 #include "src/stats/components.hpp"
 #include "src/stats/container.hpp"
+#include "src/theme/palette/rose_pine.hpp"
 
 namespace spirewalk::stats {
 
@@ -21,7 +22,8 @@ namespace {
 
 // Palette colour 5, "#575279".
 engine::Color text_color() {
-    return engine::Color::srgb(87.0f / 255.0f, 82.0f / 255.0f, 121.0f / 255.0f);
+    using theme::palette::rose_pine::PaletteColor;
+    return theme::palette::rose_pine::color(PaletteColor::Text);
 }
 
 // One line of the panel, named after its initial text.

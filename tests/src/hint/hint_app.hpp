@@ -38,8 +38,9 @@ class HintApp {
     explicit HintApp(std::uint8_t floor_number = 1, HexCoord player_at = kStart) {
         test_support::add_headless_clock(app, 0.5f);
         app.insert_state(Screen::Gameplay);
-        app.insert_resource(spirewalk::hint::assets::HintAssets{});
+        test_support::add_asset_tracking(app);
         app.add_plugins(spirewalk::hint::plugin);
+        app.insert_resource(spirewalk::hint::assets::HintAssets{});
         // Set up once per run, as the gameplay screen does: resuming from the pause does not.
         using spirewalk::screens::gameplay::GameplayInitialized;
         app.add_systems(engine::OnEnter(Screen::Gameplay),

@@ -10,6 +10,7 @@
 #include "src/hint/assets.hpp"
 #include "src/hint/components.hpp"
 #include "src/hint/plugin.hpp"
+#include "tests/common/headless_app.hpp"
 
 namespace {
 
@@ -18,6 +19,7 @@ using spirewalk::hint::components::IdleTimer;
 
 TEST(IdleTimerReflection, ThePluginRegistersItOnceWithItsFieldsInOrder) {
     engine::App app;
+    test_support::add_asset_tracking(app);
     app.add_plugins(spirewalk::hint::plugin);
     EXPECT_FALSE(engine::register_type<IdleTimer>(app)) << "already registered by the plugin";
 
