@@ -52,7 +52,8 @@ void spawn_player(
     const engine::Handle<engine::StandardMaterial> material_handle =
         materials.write().add(material);
 
-    // The capsule sits this far above the tiles' top face, its lowest point slightly below it.
+    // Raised (3.5 r) / 1.3 above the tiles' top face, not by the capsule's half height: its
+    // lowest point sits a little into the tile.
     const auto [x, z] = maze::components::hex_to_world(config->layout, config->start_pos);
     const float y = 0.5f * global_config->height + cylinder_length / 1.3f;
 
