@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/ecs/required.hpp"
+#include "engine/reflect/builder.hpp"
 #include "gridloom/hex.hpp"
 
 namespace spirewalk::player::components {
@@ -31,3 +32,13 @@ struct Player {
 };
 
 }  // namespace spirewalk::player::components
+
+// The marker is known to inspection tools as a component without fields.
+template <>
+struct engine::Reflect<spirewalk::player::components::Player> {
+    static TypeInfo info() {
+        return StructInfo::of<spirewalk::player::components::Player>(
+                   "spirewalk::player::components::Player")
+            .component();
+    }
+};
