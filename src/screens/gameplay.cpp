@@ -8,7 +8,7 @@
 
 #include "src/hint/commands.hpp"
 #include "src/maze/spawn_level_command.hpp"
-#include "src/player/spawn_player_command.hpp"
+#include "src/player/commands.hpp"
 #include "src/stats/commands.hpp"
 
 namespace spirewalk::screens::gameplay {

@@ -11,6 +11,7 @@
 #include "src/player/commands.hpp"
 #include "src/player/components.hpp"
 #include "src/screens/gameplay.hpp"
+#include "src/theme/palette/rose_pine.hpp"
 
 namespace spirewalk::player::systems::spawn {
 
@@ -18,7 +19,8 @@ namespace {
 
 // Palette colour 9, "#286983".
 engine::Color player_color() {
-    return engine::Color::srgb_u8(40, 105, 131);
+    using theme::palette::rose_pine::PaletteColor;
+    return theme::palette::rose_pine::color(PaletteColor::Pine);
 }
 
 // The glow is the same colour in linear light, three times over in every channel.
