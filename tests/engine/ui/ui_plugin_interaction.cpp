@@ -140,5 +140,16 @@ TEST_F(UiInteractionEcsTest, HiddenButtonsAndButtonsUnderOthersTakeNoPointer) {
     EXPECT_EQ(state(play_), Interaction::None);
 }
 
+// Input updated in PreUpdate before the focus set is seen in the same frame, even when its
+// system was added after the interface plugin.
+TEST_F(UiInteractionEcsTest, InputOrderedBeforeFocusCountsInTheSameFrame) {
+    frame(std::nullopt);
+    app_.add_systems(PreUpdate, SystemConfigs([](ResMut<WindowInfo> window) {
+                                    window.write().cursor_position = kOnPlay;
+                                }).before(UiSystems::Focus));
+    app_.update();
+    EXPECT_EQ(changes(), (Changes{{play_, Interaction::Hovered}}));
+}
+
 }  // namespace
 }  // namespace engine
