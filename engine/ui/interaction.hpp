@@ -7,14 +7,19 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/ecs/required.hpp"
 #include "engine/ui/node.hpp"
 
 namespace engine {
 
+// A button's state for the mouse; the interface plugin writes it only when it changes, and a new
+// button starts as None.
 enum class Interaction : std::uint8_t { None, Hovered, Pressed };
 
 // Marks a node that takes part in interaction (hit testing, Interaction updates).
-struct Button {};
+struct Button {
+    using required = Require<Interaction, Node>;
+};
 
 // The left mouse button this frame.
 struct PointerButtons {

@@ -1,12 +1,15 @@
 // Interface node style: the flexbox settings a node is laid out with, its box colours and radii,
-// and the box the layout computes for it.
+// and the box the layout computes for it. As components: an entity with a `Node` is laid out and
+// drawn by the interface plugin; `Node` brings the other box components with their defaults.
 #pragma once
 
 #include <cstdint>
 
 #include <glm/vec2.hpp>
 
+#include "engine/ecs/required.hpp"
 #include "engine/render/color.hpp"
+#include "engine/render/visibility.hpp"
 
 namespace engine {
 
@@ -60,9 +63,17 @@ enum class JustifyContent : std::uint8_t {
 // Default behaves as Stretch on the cross axis: children without a cross size fill the line.
 enum class AlignItems : std::uint8_t { Default, Start, End, Center, FlexStart, FlexEnd, Stretch };
 
+struct ComputedNode;
+struct BackgroundColor;
+struct BorderColor;
+struct BorderRadius;
+
 // The layout settings of one interface node. Defaults match the usual flexbox defaults: relative,
 // row without wrapping, automatic sizes, no spacing, grow 0, shrink 1, visible overflow.
 struct Node {
+    using required = Require<ComputedNode, BackgroundColor, BorderColor, BorderRadius, Visibility,
+                             InheritedVisibility>;
+
     Display display = Display::Flex;
     PositionType position_type = PositionType::Relative;
     Val left;

@@ -1,22 +1,28 @@
-// Interface text: what a text node shows and how, and the laid-out result (glyph quads in the
-// font atlas and the measured block size).
+// Interface text: what a text node shows and how. A text is a node of its own: inserting `Text`
+// adds a default `Node` (sized by the text) and the private layout cache.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
-#include <glm/vec2.hpp>
-
+#include "engine/ecs/required.hpp"
 #include "engine/render/color.hpp"
+#include "engine/ui/cached_text_layout.hpp"
+#include "engine/ui/node.hpp"
+#include "engine/ui/text_layout.hpp"
 
 namespace engine {
 
-enum class JustifyText : std::uint8_t { Left, Center };
-enum class LineBreak : std::uint8_t { WordBoundary, NoWrap };
+namespace detail {
+// Keeps a text's last measurement and layout between frames; only the interface systems use it.
+struct TextLayoutCache {
+    CachedTextLayout layout;
+};
+}  // namespace detail
 
 // A text node's content: one string in the engine's default font.
 struct Text {
+    using required = Require<Node, detail::TextLayoutCache>;
+
     std::string value;
     float font_size = 24.0f;  // logical pixels
     Color color = Color::white();
@@ -24,23 +30,6 @@ struct Text {
     LineBreak linebreak = LineBreak::WordBoundary;
 
     friend bool operator==(const Text&, const Text&) = default;
-};
-
-// One glyph: its box relative to the text block's top-left corner, and its rectangle in the
-// atlas in texels (the renderer normalises, so growing the atlas never invalidates a layout).
-struct GlyphQuad {
-    glm::vec2 position{0.0f};
-    glm::vec2 size{0.0f};
-    glm::vec2 atlas_min{0.0f};
-    glm::vec2 atlas_max{0.0f};
-};
-
-// A laid-out text block. `size` is the widest line by the line count times the line height.
-struct TextLayout {
-    std::vector<GlyphQuad> glyphs;
-    glm::vec2 size{0.0f};
-    std::uint32_t line_count = 0;
-    float line_height = 0.0f;
 };
 
 }  // namespace engine

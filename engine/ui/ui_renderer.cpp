@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include "engine/ui/detail/ui_shader_source.hpp"
@@ -32,6 +33,8 @@ class GlName {
         return *this;
     }
     GLuint get() const { return name_; }
+    // Forgets the name without deleting it (its context is gone, and the object with it).
+    void release() { name_ = 0; }
     void reset() {
         if (name_ != 0) {
             Delete(name_);
@@ -137,6 +140,16 @@ struct UiRenderer::Impl {
     GLint logical_size_location = -1;
     GLint pixel_location = -1;
     std::vector<Instance> instances;
+
+    void abandon() {
+        program.release();
+        vertex_array.release();
+        instance_buffer.release();
+        atlas.release();
+        for (auto& [id, image] : images) {
+            image.texture.release();
+        }
+    }
 
     // Premultiplied, in the colour space the framebuffer expects.
     void put_color(float out[4], Color c) const {
@@ -246,7 +259,13 @@ UiRenderer::UiRenderer(UiRendererOptions options) : impl_(std::make_unique<Impl>
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-UiRenderer::~UiRenderer() = default;
+UiRenderer::~UiRenderer() {
+    // An owner torn down after the window's context (an app's resources, say) must not call
+    // into GL without one; the context already took these objects with it.
+    if (impl_ && SDL_GL_GetCurrentContext() == nullptr) {
+        impl_->abandon();
+    }
+}
 UiRenderer::UiRenderer(UiRenderer&&) noexcept = default;
 UiRenderer& UiRenderer::operator=(UiRenderer&&) noexcept = default;
 

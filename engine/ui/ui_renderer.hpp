@@ -24,7 +24,8 @@ struct UiRendererOptions {
 };
 
 // Owns the interface's GL objects: shader, instance buffer, glyph atlas texture and one texture
-// per image. Create, use and destroy it with its GL context current.
+// per image. Create and use it with its GL context current; destroyed without a current context
+// (after the context went), it leaves the GL objects to the context's own teardown.
 class UiRenderer {
   public:
     // Throws std::runtime_error if the shaders do not build.

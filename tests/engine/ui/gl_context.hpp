@@ -1,8 +1,9 @@
 // Test fixture: a hidden SDL window with an OpenGL 3.3 core context (offscreen driver under
-// CTest), and frame readback.
+// CTest), frame readback and pixel comparisons.
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -12,10 +13,40 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include "engine/render/color.hpp"
+
 namespace engine::test {
 
 // RGBA bytes of one pixel.
 using Pixel = std::array<int, 4>;
+
+inline Pixel bytes(Color c) {
+    return {int(std::lround(c.red * 255.0f)), int(std::lround(c.green * 255.0f)),
+            int(std::lround(c.blue * 255.0f)), int(std::lround(c.alpha * 255.0f))};
+}
+
+// `over` blended onto an opaque `under` with straight alpha.
+inline Pixel mix(Pixel under, Color over) {
+    const Pixel o = bytes(over);
+    Pixel out{};
+    for (int i = 0; i < 3; ++i) {
+        out[i] = int(std::lround(float(o[i]) * over.alpha + float(under[i]) * (1.0f - over.alpha)));
+    }
+    out[3] = 255;
+    return out;
+}
+
+inline void expect_near(Pixel actual, Pixel expected, const char* where, int tolerance = 2) {
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(actual[i], expected[i], tolerance)
+            << where << " channel " << i << ": got " << actual[0] << "," << actual[1] << ","
+            << actual[2] << " want " << expected[0] << "," << expected[1] << "," << expected[2];
+    }
+}
+
+inline int luminance(Pixel p) {
+    return p[0] * 3 + p[1] * 6 + p[2];
+}
 
 class GlContextTest : public ::testing::Test {
   protected:
@@ -45,6 +76,19 @@ class GlContextTest : public ::testing::Test {
         frame_.resize(std::size_t(kWidth) * kHeight * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame_.data());
+    }
+
+    // Pixels of the last frame in [x0, x1) x [y0, y1) closer to `ink` than to `paper`.
+    int count_ink(int x0, int y0, int x1, int y1, Pixel paper, Pixel ink) const {
+        int count = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                if (luminance(pixel(x, y)) < (luminance(paper) + luminance(ink)) / 2) {
+                    ++count;
+                }
+            }
+        }
+        return count;
     }
 
     // Writes the last frame read as a binary PPM, for looking at a failing frame.

@@ -9,6 +9,8 @@
 
 #include "engine/ui/font.hpp"
 
+#include "node_shapes.hpp"
+
 namespace engine {
 namespace {
 
@@ -51,32 +53,9 @@ class TreeBuilder {
     Font font_ = Font::load_default();
 };
 
-Node screen_root() {
-    Node n;
-    n.position_type = PositionType::Absolute;
-    n.width = percent(100.0f);
-    n.height = percent(100.0f);
-    n.flex_direction = FlexDirection::Column;
-    n.align_items = AlignItems::Center;
-    n.justify_content = JustifyContent::Center;
-    n.row_gap = px(32.0f);
-    return n;
-}
-
-Node sized(float w, float h) {
-    Node n;
-    n.width = px(w);
-    n.height = px(h);
-    return n;
-}
-
-Node button_node() {
-    Node n = sized(200.0f, 65.0f);
-    n.border = UiRect::all(px(4.0f));
-    n.justify_content = JustifyContent::Center;
-    n.align_items = AlignItems::Center;
-    return n;
-}
+using test::button_node;
+using test::screen_root;
+using test::sized;
 
 void expect_box(const ComputedNode& box, glm::vec2 position, glm::vec2 size) {
     EXPECT_FLOAT_EQ(box.position.x, position.x);
@@ -135,14 +114,7 @@ TEST(UiLayout, ButtonTextIsCentredInsideTheBorder) {
 
 TEST(UiLayout, AbsolutePanelWithEndAlignedLinesHugsTheTopRightCorner) {
     TreeBuilder b;
-    Node panel;
-    panel.position_type = PositionType::Absolute;
-    panel.top = px(10.0f);
-    panel.right = px(10.0f);
-    panel.flex_direction = FlexDirection::Column;
-    panel.align_items = AlignItems::End;
-    panel.row_gap = px(8.0f);
-    const auto root = b.add(panel);
+    const auto root = b.add(test::corner_panel());
     const std::vector<std::string> lines{"Floor: 1", "Highest Floor: 1", "Score: 0",
                                          "Floor Timer: 00.016", "Total Timer: 00.016"};
     std::vector<std::uint32_t> ids;

@@ -2,7 +2,6 @@
 // translucent overlay and a tinted image, read back from the framebuffer.
 #include "engine/ui/ui_renderer.hpp"
 
-#include <cmath>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -14,34 +13,10 @@
 namespace engine {
 namespace {
 
+using test::bytes;
+using test::expect_near;
+using test::mix;
 using test::Pixel;
-
-Pixel bytes(Color c) {
-    return {int(std::lround(c.red * 255.0f)), int(std::lround(c.green * 255.0f)),
-            int(std::lround(c.blue * 255.0f)), int(std::lround(c.alpha * 255.0f))};
-}
-
-Pixel mix(Pixel under, Color over) {
-    const Pixel o = bytes(over);
-    Pixel out{};
-    for (int i = 0; i < 3; ++i) {
-        out[i] = int(std::lround(float(o[i]) * over.alpha + float(under[i]) * (1.0f - over.alpha)));
-    }
-    out[3] = 255;
-    return out;
-}
-
-void expect_near(Pixel actual, Pixel expected, const char* where, int tolerance = 2) {
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_NEAR(actual[i], expected[i], tolerance)
-            << where << " channel " << i << ": got " << actual[0] << "," << actual[1] << ","
-            << actual[2] << " want " << expected[0] << "," << expected[1] << "," << expected[2];
-    }
-}
-
-int luminance(Pixel p) {
-    return p[0] * 3 + p[1] * 6 + p[2];
-}
 
 class UiRendererTest : public test::GlContextTest {};
 
@@ -96,14 +71,8 @@ TEST_F(UiRendererTest, DrawsAButtonAnOverlayAndAnImageOverTheScene) {
     expect_near(pixel(22, 30), bytes(kInk), "border along the rounded corner", 40);
 
     // Text: a clear share of dark pixels inside its box, none of them outside the button.
-    int dark = 0;
-    for (int y = int(text_pos.y); y < int(text_pos.y + text.size.y); ++y) {
-        for (int x = int(text_pos.x); x < int(text_pos.x + text.size.x); ++x) {
-            if (luminance(pixel(x, y)) < (luminance(bytes(kButton)) + luminance(bytes(kInk))) / 2) {
-                ++dark;
-            }
-        }
-    }
+    const int dark = count_ink(int(text_pos.x), int(text_pos.y), int(text_pos.x + text.size.x),
+                               int(text_pos.y + text.size.y), bytes(kButton), bytes(kInk));
     EXPECT_GT(dark, int(text.size.x * text.size.y * 0.08f)) << "text pixels drawn";
     EXPECT_LT(dark, int(text.size.x * text.size.y * 0.6f)) << "text is glyphs, not a block";
 
