@@ -4,6 +4,7 @@
 #include "engine/assets/asset_plugin.hpp"
 #include "engine/audio/audio_plugin.hpp"
 #include "engine/time/time_plugin.hpp"
+#include "engine/ui/ui_plugin.hpp"
 
 namespace engine {
 
@@ -12,6 +13,7 @@ PluginGroup default_plugins() {
     group.add(TimePlugin{});
     group.add(AssetPlugin{});
     group.add(AudioPlugin{});
+    group.add(UiPlugin{});
     return group;
 }
 

@@ -30,11 +30,7 @@ engine::Node corner_node(float bottom) {
 }  // namespace
 
 engine::ImageNode hint_image_node(const engine::Handle<engine::Image>& image) {
-    engine::ImageNode node;
-    const engine::AssetId<engine::Image> id = image.id();
-    node.image_id = (std::uint64_t{id.generation} << 32u) | id.index;
-    node.color = engine::Color::white();
-    return node;
+    return engine::ImageNode{image, engine::Color::white()};
 }
 
 void spawn_hints(engine::Commands commands, engine::Res<assets::HintAssets> hint_assets) {
