@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/ecs/hierarchy.hpp"
 #include "engine/ecs/world.hpp"
 
@@ -28,6 +32,56 @@ struct PropagationState {
 
 inline constexpr std::uint32_t kNoParent = 0xFFFFFFFFu;
 
+// Whether any of 16 ticks starting at `ticks` was written since the window's last run.
+inline bool any_changed_in_block(const ComponentTicks* ticks, Tick this_run, Tick since_last_run) {
+    static_assert(sizeof(ComponentTicks) == 8, "ticks are (added, changed) pairs of u32");
+#if defined(__SSE2__)
+    // Unsigned compare through the sign flip; only the odd lanes (changed) count.
+    const __m128i flip = _mm_set1_epi32(static_cast<int>(0x80000000u));
+    const __m128i now = _mm_set1_epi32(static_cast<int>(this_run));
+    const __m128i limit = _mm_xor_si128(_mm_set1_epi32(static_cast<int>(since_last_run)), flip);
+    __m128i hits = _mm_setzero_si128();
+    const auto* lanes = reinterpret_cast<const __m128i*>(ticks);
+    for (int k = 0; k < 8; ++k) {
+        const __m128i age = _mm_xor_si128(_mm_sub_epi32(now, _mm_loadu_si128(lanes + k)), flip);
+        hits = _mm_or_si128(hits, _mm_cmpgt_epi32(limit, age));
+    }
+    return (_mm_movemask_ps(_mm_castsi128_ps(hits)) & 0b1010) != 0;
+#else
+    bool any = false;
+    for (std::size_t k = 0; k < 16; ++k) {
+        any |= since_last_run > this_run - ticks[k].changed;
+    }
+    return any;
+#endif
+}
+
+// Calls `f(dense)` for every value of the storage written since the window's last run. Most
+// frames change nothing, so the ticks are tested a block at a time without branches.
+template <class F>
+void for_each_changed(const StorageBase& storage, TickWindow window, F&& f) {
+    constexpr std::size_t kBlock = 16;
+    const std::size_t size = storage.size();
+    const Tick this_run = window.this_run;
+    const Tick since_last_run = this_run - window.last_run;
+    std::size_t d = 0;
+    for (; d + kBlock <= size; d += kBlock) {
+        const ComponentTicks* ticks = &storage.ticks_at(d);
+        if (any_changed_in_block(ticks, this_run, since_last_run)) {
+            for (std::size_t k = 0; k < kBlock; ++k) {
+                if (since_last_run > this_run - ticks[k].changed) {
+                    f(d + k);
+                }
+            }
+        }
+    }
+    for (; d < size; ++d) {
+        if (since_last_run > this_run - storage.ticks_at(d).changed) {
+            f(d);
+        }
+    }
+}
+
 // `combine(const Global* parent, const Local& local)` returns the entity's global value (a null
 // parent for roots). With `kMarkOnlyDifferent` an unchanged result leaves no change mark.
 template <class Local, class Global, bool kMarkOnlyDifferent, class Combine>
@@ -37,7 +91,6 @@ void propagate_hierarchy(World& world, TickWindow window, PropagationState& stat
     auto& globals = world.storage<Global>();
     auto& parents = world.storage<Parent>();
     auto& children = world.storage<Children>();
-    const Tick last_run = window.last_run;
     const Tick this_run = window.this_run;
 
     const std::size_t capacity = world.entity_capacity();
@@ -60,21 +113,17 @@ void propagate_hierarchy(World& world, TickWindow window, PropagationState& stat
 
     // Entities whose own value changed.
     const std::vector<std::uint32_t>& local_entities = locals.entities();
-    for (std::size_t d = 0; d < local_entities.size(); ++d) {
-        if (locals.ticks_at(d).is_changed(last_run, this_run) &&
-            globals.contains(local_entities[d])) {
+    for_each_changed(locals, window, [&](std::size_t d) {
+        if (globals.contains(local_entities[d])) {
             mark(local_entities[d]);
         }
-    }
+    });
 
     // Children added or moved to a parent: the parent's Children list was written. A parent
     // that lost its last child (or was despawned) loses its Children component instead.
     bool hierarchy_changed = children.size() != state.parent_count;
     state.parent_count = children.size();
-    for (std::size_t d = 0; d < children.size(); ++d) {
-        if (!children.ticks_at(d).is_changed(last_run, this_run)) {
-            continue;
-        }
+    for_each_changed(children, window, [&](std::size_t d) {
         hierarchy_changed = true;
         for (const Entity child : children.value_at(d).entities) {
             if (world.is_alive(child) && locals.contains(child.index) &&
@@ -82,7 +131,7 @@ void propagate_hierarchy(World& world, TickWindow window, PropagationState& stat
                 mark(child.index);
             }
         }
-    }
+    });
 
     // Entities that lost their parent are roots now.
     if (hierarchy_changed) {
@@ -150,9 +199,11 @@ void propagate_hierarchy(World& world, TickWindow window, PropagationState& stat
                 state.was_child[index] = 1;
             }
             if (const Children* list = children.get(index)) {
-                for (const Entity child : list->entities) {
-                    if (world.is_alive(child)) {
-                        state.stack.emplace_back(child.index,
+                // Pushed last to first, so that children are visited in order: entities
+                // spawned together sit together in the storages, and memory is read forwards.
+                for (auto it = list->entities.rbegin(); it != list->entities.rend(); ++it) {
+                    if (world.is_alive(*it)) {
+                        state.stack.emplace_back(it->index,
                                                  static_cast<std::uint32_t>(global_dense));
                     }
                 }
