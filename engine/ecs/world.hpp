@@ -253,7 +253,7 @@ class World {
     template <class C>
     void insert_required(std::uint32_t index) {
         if constexpr (detail::HasRequired<C>) {
-            insert_required_list(index, typename C::required{});
+            insert_required_list(index, typename detail::RequiredListOf<C>::type{});
         }
     }
     template <class... R>

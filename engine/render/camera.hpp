@@ -5,6 +5,10 @@
 
 #include <glm/mat4x4.hpp>
 
+#include "engine/ecs/required.hpp"
+#include "engine/render/transform.hpp"
+#include "engine/render/visibility.hpp"
+
 namespace engine {
 
 // Vertical field of view in radians; the aspect ratio follows the viewport when drawn.
@@ -18,8 +22,16 @@ struct PerspectiveProjection {
     glm::mat4 compute_matrix(float aspect) const;
 };
 
-// Marks the camera that draws the 3D scene.
-struct Camera3d {};
+// What every camera has. An inactive camera draws nothing.
+struct Camera {
+    bool is_active = true;
+};
+
+// Marks the camera that draws the 3D scene, from its GlobalTransform through its
+// PerspectiveProjection component (both added with their defaults when missing).
+struct Camera3d {
+    using required = Require<Camera, PerspectiveProjection, Transform, Visibility>;
+};
 
 // Marks the camera on which interface nodes are laid out and drawn.
 struct IsDefaultUiCamera {};

@@ -7,14 +7,21 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/ecs/required.hpp"
+
 namespace engine {
+
+class GlobalTransform;
 
 // glm's quaternion constructor takes w first; this takes the components in (x, y, z, w) order.
 inline glm::quat quat_from_xyzw(float x, float y, float z, float w) {
     return glm::quat(w, x, y, z);
 }
 
+// Every entity with a Transform gets a GlobalTransform, kept up to date by the transform plugin.
 struct Transform {
+    using required = Require<GlobalTransform>;
+
     glm::vec3 translation{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};
@@ -55,3 +62,6 @@ struct Transform {
 };
 
 }  // namespace engine
+
+// GlobalTransform completes the required list above for whoever includes only this header.
+#include "engine/render/global_transform.hpp"  // IWYU pragma: export

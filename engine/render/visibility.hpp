@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "engine/ecs/required.hpp"
+
 namespace engine {
 
 enum class Visibility : std::uint8_t {
@@ -19,6 +21,13 @@ struct InheritedVisibility {
     static constexpr InheritedVisibility shown() { return {true}; }
     static constexpr InheritedVisibility hidden() { return {false}; }
     friend bool operator==(const InheritedVisibility&, const InheritedVisibility&) = default;
+};
+
+// Every entity with a Visibility gets an InheritedVisibility, kept up to date by the visibility
+// plugin.
+template <>
+struct RequiredComponents<Visibility> {
+    using type = Require<InheritedVisibility>;
 };
 
 // An entity's inherited visibility from its own setting and its parent's result; roots pass

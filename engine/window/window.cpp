@@ -173,6 +173,9 @@ std::vector<WindowEvent> Window::poll_events() {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         events.emplace_back(WindowFocused{false});
                         break;
+                    case SDL_WINDOWEVENT_LEAVE:
+                        events.emplace_back(CursorLeft{});
+                        break;
                     default:
                         break;
                 }

@@ -21,7 +21,10 @@ struct WindowFocused {
     bool focused = false;
 };
 
+// The cursor left the window.
+struct CursorLeft {};
+
 using WindowEvent = std::variant<KeyboardInput, MouseButtonInput, MouseWheel, CursorMoved,
-                                 WindowResized, WindowCloseRequested, WindowFocused>;
+                                 WindowResized, WindowCloseRequested, WindowFocused, CursorLeft>;
 
 }  // namespace engine

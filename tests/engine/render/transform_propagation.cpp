@@ -1,0 +1,188 @@
+// World placements from local transforms down the hierarchy, and which of them a frame touches.
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "engine/app/app.hpp"
+#include "engine/render/global_transform.hpp"
+#include "engine/render/transform.hpp"
+#include "engine/render/transform_plugin.hpp"
+
+namespace {
+
+using engine::App;
+using engine::Entity;
+using engine::GlobalTransform;
+using engine::Transform;
+
+class TransformPropagationTest : public ::testing::Test {
+  protected:
+    TransformPropagationTest() {
+        app_.add_plugins(engine::TransformPlugin{});
+        // Records which world placements the last update wrote.
+        app_.add_systems(engine::Last,
+                         [this](engine::Query<Entity, engine::Changed<GlobalTransform>> changed) {
+                             written_.clear();
+                             for (Entity e : changed) {
+                                 written_.push_back(e);
+                             }
+                             std::sort(written_.begin(), written_.end(), by_index);
+                         });
+    }
+
+    static bool by_index(Entity a, Entity b) { return a.index < b.index; }
+
+    engine::World& world() { return app_.world(); }
+    Entity spawn_at(float x, float y, float z) {
+        return world().spawn(Transform::from_xyz(x, y, z));
+    }
+    Entity spawn_child(Entity parent, float x, float y, float z) {
+        const Entity child = spawn_at(x, y, z);
+        world().add_child(parent, child);
+        return child;
+    }
+    glm::vec3 world_position(Entity e) { return world().get<GlobalTransform>(e)->translation(); }
+    void move_to(Entity e, float x, float y, float z) {
+        world().get_mut<Transform>(e)->write().translation = {x, y, z};
+    }
+    std::vector<Entity> sorted(std::vector<Entity> entities) {
+        std::sort(entities.begin(), entities.end(), by_index);
+        return entities;
+    }
+
+    App app_;
+    std::vector<Entity> written_;
+};
+
+TEST_F(TransformPropagationTest, TransformBringsItsGlobalTransform) {
+    const Entity e = spawn_at(1.0f, 2.0f, 3.0f);
+    ASSERT_NE(world().get<GlobalTransform>(e), nullptr);
+    EXPECT_EQ(world_position(e), glm::vec3(0.0f)) << "not placed before propagation";
+    app_.update();
+    EXPECT_EQ(world_position(e), glm::vec3(1.0f, 2.0f, 3.0f));
+}
+
+TEST_F(TransformPropagationTest, NestedTransformsCompose) {
+    Transform turned = Transform::from_xyz(10.0f, 0.0f, 0.0f);
+    turned.rotate_y(glm::radians(90.0f));
+    turned.scale = glm::vec3(2.0f);
+    const Entity root = world().spawn(turned);
+    const Entity child = spawn_child(root, 1.0f, 0.0f, 0.0f);
+    const Entity grandchild = spawn_child(child, 0.0f, 1.0f, 0.0f);
+    app_.update();
+    // A quarter turn about +Y takes +X to -Z; scale 2 doubles the offsets.
+    const glm::vec3 at_child = world_position(child);
+    EXPECT_NEAR(at_child.x, 10.0f, 1e-5f);
+    EXPECT_NEAR(at_child.z, -2.0f, 1e-5f);
+    const glm::vec3 at_grandchild = world_position(grandchild);
+    EXPECT_NEAR(at_grandchild.y, 2.0f, 1e-5f);
+    EXPECT_NEAR(at_grandchild.z, -2.0f, 1e-5f);
+    const glm::mat4 expected = turned.compute_matrix() *
+                               Transform::from_xyz(1.0f, 0.0f, 0.0f).compute_matrix() *
+                               Transform::from_xyz(0.0f, 1.0f, 0.0f).compute_matrix();
+    const glm::mat4& actual = world().get<GlobalTransform>(grandchild)->compute_matrix();
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) {
+            EXPECT_NEAR(actual[c][r], expected[c][r], 1e-5f);
+        }
+    }
+}
+
+TEST_F(TransformPropagationTest, MovingARootMovesItsSubtreeAndNothingElse) {
+    const Entity root = spawn_at(0.0f, 0.0f, 0.0f);
+    const Entity child = spawn_child(root, 1.0f, 0.0f, 0.0f);
+    const Entity grandchild = spawn_child(child, 1.0f, 0.0f, 0.0f);
+    const Entity other = spawn_at(5.0f, 0.0f, 0.0f);
+    app_.update();
+    EXPECT_EQ(sorted({root, child, grandchild, other}), written_) << "first frame places all";
+
+    move_to(root, 0.0f, 10.0f, 0.0f);
+    app_.update();
+    EXPECT_EQ(world_position(grandchild), glm::vec3(2.0f, 10.0f, 0.0f));
+    EXPECT_EQ(world_position(other), glm::vec3(5.0f, 0.0f, 0.0f));
+    EXPECT_EQ(sorted({root, child, grandchild}), written_);
+
+    app_.update();
+    EXPECT_TRUE(written_.empty()) << "a frame without changes writes nothing";
+}
+
+TEST_F(TransformPropagationTest, ChangeDeepInTheTreeRecomputesOnlyBelowIt) {
+    const Entity root = spawn_at(0.0f, 0.0f, 0.0f);
+    const Entity a = spawn_child(root, 1.0f, 0.0f, 0.0f);
+    const Entity b = spawn_child(root, 0.0f, 1.0f, 0.0f);
+    const Entity a1 = spawn_child(a, 0.0f, 0.0f, 1.0f);
+    const Entity a1x = spawn_child(a1, 0.0f, 0.0f, 1.0f);
+    const Entity a2 = spawn_child(a, 0.0f, 0.0f, -1.0f);
+    app_.update();
+
+    move_to(a1, 0.0f, 0.0f, 3.0f);
+    app_.update();
+    EXPECT_EQ(sorted({a1, a1x}), written_);
+    EXPECT_EQ(world_position(a1x), glm::vec3(1.0f, 0.0f, 4.0f));
+    EXPECT_EQ(world_position(a2), glm::vec3(1.0f, 0.0f, -1.0f));
+    EXPECT_EQ(world_position(b), glm::vec3(0.0f, 1.0f, 0.0f));
+
+    // A parent and its descendant changed together: each is computed once, the child with the
+    // parent's new placement.
+    move_to(a, 2.0f, 0.0f, 0.0f);
+    move_to(a1x, 0.0f, 0.0f, 2.0f);
+    app_.update();
+    EXPECT_EQ(sorted({a, a1, a1x, a2}), written_);
+    EXPECT_EQ(world_position(a1x), glm::vec3(2.0f, 0.0f, 5.0f));
+}
+
+TEST_F(TransformPropagationTest, ReparentingPlacesTheSubtreeUnderTheNewParent) {
+    const Entity left = spawn_at(-10.0f, 0.0f, 0.0f);
+    const Entity right = spawn_at(10.0f, 0.0f, 0.0f);
+    const Entity child = spawn_child(left, 1.0f, 0.0f, 0.0f);
+    const Entity grandchild = spawn_child(child, 0.0f, 1.0f, 0.0f);
+    app_.update();
+    EXPECT_EQ(world_position(grandchild), glm::vec3(-9.0f, 1.0f, 0.0f));
+
+    world().add_child(right, child);
+    app_.update();
+    EXPECT_EQ(world_position(child), glm::vec3(11.0f, 0.0f, 0.0f));
+    EXPECT_EQ(world_position(grandchild), glm::vec3(11.0f, 1.0f, 0.0f));
+    EXPECT_EQ(sorted({child, grandchild}), written_);
+}
+
+TEST_F(TransformPropagationTest, ChildThatLosesItsParentBecomesARoot) {
+    const Entity parent = spawn_at(0.0f, 5.0f, 0.0f);
+    const Entity kept = spawn_child(parent, 1.0f, 0.0f, 0.0f);
+    const Entity freed = spawn_child(parent, 2.0f, 0.0f, 0.0f);
+    const Entity below = spawn_child(freed, 0.0f, 1.0f, 0.0f);
+    app_.update();
+
+    world().remove_parent(freed);
+    app_.update();
+    EXPECT_EQ(world_position(freed), glm::vec3(2.0f, 0.0f, 0.0f));
+    EXPECT_EQ(world_position(below), glm::vec3(2.0f, 1.0f, 0.0f));
+    EXPECT_EQ(world_position(kept), glm::vec3(1.0f, 5.0f, 0.0f));
+
+    // Despawning the parent alone orphans the last child the same way.
+    world().despawn(parent);
+    app_.update();
+    EXPECT_EQ(world_position(kept), glm::vec3(1.0f, 0.0f, 0.0f));
+}
+
+TEST_F(TransformPropagationTest, ChildSpawnedUnderAPlacedParentIsPlacedUnderIt) {
+    const Entity parent = spawn_at(3.0f, 0.0f, 0.0f);
+    app_.update();
+    const Entity child = spawn_child(parent, 0.0f, 0.0f, 1.0f);
+    app_.update();
+    EXPECT_EQ(world_position(child), glm::vec3(3.0f, 0.0f, 1.0f));
+    EXPECT_EQ(sorted({child}), written_) << "the parent itself did not move";
+}
+
+TEST_F(TransformPropagationTest, LinksWithoutTransformsStopThePropagation) {
+    const Entity root = spawn_at(5.0f, 0.0f, 0.0f);
+    const Entity bare = world().spawn_empty();
+    world().add_child(root, bare);
+    const Entity below = spawn_child(bare, 1.0f, 0.0f, 0.0f);
+    app_.update();
+    EXPECT_EQ(world().get<GlobalTransform>(bare), nullptr);
+    // Without a placed parent the entity is placed as a root.
+    EXPECT_EQ(world_position(below), glm::vec3(1.0f, 0.0f, 0.0f));
+}
+
+}  // namespace
