@@ -5,6 +5,7 @@
 #include "engine/audio/audio_plugin.hpp"
 #include "engine/default_plugins.hpp"
 #include "engine/render/clear_color.hpp"
+#include "engine/window/window_plugin.hpp"
 
 #include "src/asset_tracking.hpp"
 #include "src/camera.hpp"
@@ -42,9 +43,11 @@ void AppPlugin::build(engine::App& app) {
 
     engine::AssetPlugin assets;
     assets.meta_check = engine::AssetMetaCheck::Never;
+    engine::WindowPlugin window;
+    window.primary_window.title = "Spirewalk: Quenmere";
     engine::AudioPlugin audio;
     audio.global_volume = engine::GlobalVolume{0.2f};
-    app.add_plugins(engine::default_plugins().set(assets).set(audio));
+    app.add_plugins(engine::default_plugins().set(assets).set(window).set(audio));
 
     app.add_plugins(asset_tracking::plugin, screens::plugin, player::plugin, hint::plugin,
                     stats::plugin, camera::plugin);

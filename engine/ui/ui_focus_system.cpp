@@ -8,6 +8,7 @@
 #include "engine/app/app.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/input/button_input.hpp"
+#include "engine/input/input_plugin.hpp"
 #include "engine/input/mouse_button.hpp"
 #include "engine/render/visibility.hpp"
 #include "engine/ui/detail/ui_systems.hpp"
@@ -60,8 +61,11 @@ void ui_focus(Res<UiTree> tree, OptRes<WindowInfo> window, OptRes<ButtonInput<Mo
 }  // namespace
 
 void add_ui_focus_system(App& app) {
-    app.add_systems(PreUpdate,
-                    SystemConfigs(ui_focus).in_set(UiSystems::Focus).named("engine::ui::focus"));
+    // The pointer's buttons of this frame are applied before buttons react to them.
+    app.add_systems(PreUpdate, SystemConfigs(ui_focus)
+                                   .in_set(UiSystems::Focus)
+                                   .after(InputSet::Apply)
+                                   .named("engine::ui::focus"));
 }
 
 }  // namespace engine::detail

@@ -47,14 +47,16 @@ pixel() {
     convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)] %[fx:int(255*p{$2,$3}.g+0.5)] %[fx:int(255*p{$2,$3}.b+0.5)]" info:
 }
 
-# Waits for the game to end and prints its exit status.
+# Waits (up to 10 s) for the game to end and sets EXIT_STATUS; "timeout" if it did not end.
 wait_exit() {
-    local status=0
+    EXIT_STATUS=timeout
     for _ in $(seq 100); do
-        kill -0 "$GAME_PID" 2>/dev/null || break
+        if ! kill -0 "$GAME_PID" 2>/dev/null; then
+            EXIT_STATUS=0
+            wait "$GAME_PID" || EXIT_STATUS=$?
+            GAME_PID=""
+            return
+        fi
         sleep 0.1
     done
-    wait "$GAME_PID" || status=$?
-    GAME_PID=""
-    echo "$status"
 }

@@ -18,6 +18,6 @@ corner=$(pixel "$ARTIFACTS/title.png" 5 5)
 [ "$corner" = "250 244 237" ] || { echo "background is $corner, expected 250 244 237"; exit 1; }
 
 "$BIN/x11_close" "$WINDOW_ID"
-status=$(wait_exit)
-[ "$status" = "0" ] || { echo "exit status $status after closing the window"; cat "$ARTIFACTS/game.log"; exit 1; }
+wait_exit
+[ "$EXIT_STATUS" = "0" ] || { echo "exit status $EXIT_STATUS after closing the window"; cat "$ARTIFACTS/game.log"; exit 1; }
 echo "window test passed"
