@@ -288,6 +288,33 @@ TEST(Events, ReadableInTheFrameSentAndTheNextThenGone) {
     EXPECT_EQ(late_reads, std::vector<int>{0});
 }
 
+TEST(Events, ReadNextTakesOneEventAndLeavesTheRestUnread) {
+    World world;
+    world.insert_resource(Events<Ping>{});
+    std::vector<int> seen;
+    // Takes events one at a time and stops after the first even one.
+    auto picky = make_system([&](EventReader<Ping> reader) {
+        while (const Ping* p = reader.read_next()) {
+            seen.push_back(p->value);
+            if (p->value % 2 == 0) {
+                return;
+            }
+        }
+    });
+    auto& events = world.resource<Events<Ping>>();
+    events.send({1});
+    events.update();  // 1 now sits in the older buffer, 2 and 3 in the newer one
+    events.send({2});
+    events.send({3});
+
+    run(world, picky);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+    run(world, picky);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+    run(world, picky);  // nothing left: no event is read twice
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+}
+
 // ---- observers ----
 
 struct Poke {};
