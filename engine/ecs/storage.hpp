@@ -3,6 +3,7 @@
 // dense position for constant-time lookup.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <typeindex>
 #include <utility>
@@ -45,10 +46,16 @@ class StorageBase {
     virtual bool remove(std::uint32_t index) = 0;
 
   protected:
+    void reserve_indices(std::size_t more) {
+        dense_.reserve(dense_.size() + more);
+        ticks_.reserve(ticks_.size() + more);
+    }
     // Claims a dense slot for a new entity index; the caller appends the value.
     void push_index(std::uint32_t index, Tick tick) {
         if (index >= sparse_.size()) {
-            sparse_.resize(static_cast<std::size_t>(index) + 1, kAbsent);
+            // Grown in steps, as entity indices mostly arrive in increasing order.
+            sparse_.resize(std::max(static_cast<std::size_t>(index) + 1, sparse_.size() * 2),
+                           kAbsent);
         }
         dense_.push_back(index);
         ticks_.push_back({tick, tick});
@@ -89,6 +96,12 @@ class Storage final : public StorageBase {
         }
         push_index(index, tick);
         values_.push_back(std::move(value));
+    }
+
+    // Room for `more` further values without moving the ones stored.
+    void reserve(std::size_t more) {
+        reserve_indices(more);
+        values_.reserve(values_.size() + more);
     }
 
     bool remove(std::uint32_t index) override {

@@ -2,6 +2,7 @@
 // hierarchy, deferred commands and observers.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -74,6 +75,14 @@ class World {
         insert(entity, std::forward<C>(components)...);
         return entity;
     }
+    // Room for `more` further entities, and for `more` further values of each of `C...`, so
+    // that spawning many at once does not move what is stored.
+    template <class... C>
+    void reserve(std::size_t more) {
+        generations_.reserve(generations_.size() + more);
+        alive_.reserve(alive_.size() + more);
+        (storage<C>().reserve(more), ...);
+    }
     bool is_alive(Entity entity) const {
         return entity.index < generations_.size() && alive_[entity.index] &&
                generations_[entity.index] == entity.generation;
@@ -138,14 +147,23 @@ class World {
     // The storage of a component type, created empty on first use; its address never changes.
     template <class C>
     detail::Storage<C>& storage() {
+        // Hashing a type_index hashes the type's name. A small cache keyed by the address of
+        // the type_info answers first: a matching address names the same type, and a type
+        // whose type_info lives elsewhere still finds its one storage through the name.
+        const std::type_info* info = &typeid(C);
+        auto& cached =
+            storage_cache_[(reinterpret_cast<std::uintptr_t>(info) >> 3) % storage_cache_.size()];
+        if (cached.first == info) {
+            return *static_cast<detail::Storage<C>*>(cached.second);
+        }
         auto it = storages_.find(typeid(C));
         if (it == storages_.end()) {
             auto owned = std::make_unique<detail::Storage<C>>();
             auto* raw = owned.get();
             storage_list_.push_back(std::move(owned));
-            storages_.emplace(typeid(C), raw);
-            return *raw;
+            it = storages_.emplace(typeid(C), raw).first;
         }
+        cached = {info, it->second};
         return *static_cast<detail::Storage<C>*>(it->second);
     }
 
@@ -280,6 +298,7 @@ class World {
     std::size_t alive_count_ = 0;
 
     std::unordered_map<std::type_index, detail::StorageBase*> storages_;
+    std::array<std::pair<const std::type_info*, detail::StorageBase*>, 64> storage_cache_{};
     std::vector<std::unique_ptr<detail::StorageBase>> storage_list_;
 
     std::unordered_map<std::type_index, detail::ResourceSlot*> resource_index_;

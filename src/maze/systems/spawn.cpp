@@ -2,7 +2,9 @@
 // side that kept its wall. Also the two commands that run the spawn with the whole world.
 #include "src/maze/systems/spawn.hpp"
 
+#include <bit>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,60 @@ glm::quat tile_rotation(const components::GridLayout& layout) {
 }
 
 }  // namespace
+
+namespace detail {
+
+void spawn_tiles(engine::World& world, const FloorPieces& pieces) {
+    if (!world.is_alive(pieces.root)) {
+        return;
+    }
+    // Every entity here is new, so the hierarchy is written directly as Parent and Children
+    // rather than through one re-parenting per child.
+    std::size_t wall_count = 0;
+    for (const gridloom::maze::MazeTile tile : pieces.maze) {
+        wall_count += static_cast<std::size_t>(std::popcount(tile.walls.bits()));
+    }
+    const std::size_t total = pieces.maze.size() + wall_count;
+    world.reserve<engine::Name, engine::Mesh3d, engine::MeshMaterial3d, engine::Transform,
+                  engine::Visibility, engine::Parent>(total);
+    world.reserve<components::Tile>(pieces.maze.size());
+    world.reserve<components::Wall>(wall_count);
+    std::vector<engine::Entity> tiles;
+    tiles.reserve(pieces.maze.size());
+    for (const gridloom::maze::MazeTile tile : pieces.maze) {
+        const auto [x, z] = components::hex_to_world(pieces.config.layout, tile.pos);
+        const engine::Handle<engine::StandardMaterial>& material =
+            tile.pos == pieces.config.start_pos ? pieces.start_material
+            : tile.pos == pieces.config.end_pos ? pieces.end_material
+                                                : pieces.hex_material;
+        engine::Transform placement = engine::Transform::from_xyz(x, 0.0f, z);
+        placement.rotation = pieces.tile_rotation;
+        const engine::Entity tile_entity =
+            world.spawn(engine::Name("Hex " + gridloom::maze::display_tile_position(tile)),
+                        components::Tile{}, engine::Mesh3d{pieces.hex_mesh},
+                        engine::MeshMaterial3d{material}, placement, engine::Parent{pieces.root});
+
+        std::vector<engine::Entity> walls;
+        walls.reserve(static_cast<std::size_t>(std::popcount(tile.walls.bits())));
+        for (const gridloom::HexDirection side : gridloom::all_directions) {
+            if (tile.walls.contains(side)) {
+                walls.push_back(world.spawn(
+                    engine::Name("Wall"), components::Wall{}, engine::Mesh3d{pieces.wall_mesh},
+                    engine::MeshMaterial3d{pieces.wall_material}, pieces.walls[side.index()],
+                    engine::Parent{tile_entity}));
+            }
+        }
+        if (!walls.empty()) {
+            world.insert(tile_entity, engine::Children{std::move(walls)});
+        }
+        tiles.push_back(tile_entity);
+    }
+    if (!tiles.empty()) {
+        world.insert(pieces.root, engine::Children{std::move(tiles)});
+    }
+}
+
+}  // namespace detail
 
 engine::Transform wall_transform(std::uint8_t side, const resources::GlobalMazeConfig& config) {
     const float a = static_cast<float>(side) * kRadiansPerSide;
@@ -76,11 +132,9 @@ void spawn_maze(
                                            std::to_string(number) + ": " + to_string(error));
         return;
     }
-    const gridloom::maze::Maze& maze = built.value();
-
     const float height = number == 1 ? 0.0f : kNewFloorHeight;
     engine::EntityCommands root = commands.spawn(
-        engine::Name("Floor " + std::to_string(number)), components::HexMaze{}, maze,
+        engine::Name("Floor " + std::to_string(number)), components::HexMaze{}, built.value(),
         floor::components::Floor{number}, config, engine::Transform::from_xyz(0.0f, height, 0.0f),
         engine::Visibility::Visible, screens::gameplay::GameplayElement{});
     if (number == 1) {
@@ -89,49 +143,23 @@ void spawn_maze(
 
     const assets::MazeAssets maze_assets =
         assets::create_maze_assets(meshes.write(), materials.write(), *global);
-    const engine::Handle<engine::StandardMaterial> start_material =
-        maze_assets.palette_material(assets::kStartTileColor);
-    const engine::Handle<engine::StandardMaterial> end_material =
-        maze_assets.palette_material(assets::kEndTileColor);
-    const glm::quat rotation = tile_rotation(config.layout);
-
-    // The same six placements serve every tile.
-    std::array<engine::Transform, gridloom::HexDirection::count> walls{};
-    for (std::uint8_t side = 0; side < walls.size(); ++side) {
-        walls[side] = wall_transform(side, *global);
-    }
-
-    std::vector<engine::Entity> tiles;
-    tiles.reserve(maze.size());
-    for (const gridloom::maze::MazeTile tile : maze) {
-        const auto [x, z] = components::hex_to_world(config.layout, tile.pos);
-        const engine::Handle<engine::StandardMaterial>& material =
-            tile.pos == config.start_pos ? start_material
-            : tile.pos == config.end_pos ? end_material
-                                         : maze_assets.hex_material;
-        engine::Transform placement = engine::Transform::from_xyz(x, 0.0f, z);
-        placement.rotation = rotation;
-        engine::EntityCommands tile_entity = commands.spawn(
-            engine::Name("Hex " + gridloom::maze::display_tile_position(tile)), components::Tile{},
-            engine::Mesh3d{maze_assets.hex_mesh}, engine::MeshMaterial3d{material}, placement);
-        tile_entity.with_children([&](engine::ChildBuilder& builder) {
-            for (const gridloom::HexDirection side : gridloom::all_directions) {
-                if (tile.walls.contains(side)) {
-                    builder.spawn(engine::Name("Wall"), components::Wall{},
-                                  engine::Mesh3d{maze_assets.wall_mesh},
-                                  engine::MeshMaterial3d{maze_assets.wall_material},
-                                  walls[side.index()]);
-                }
-            }
-        });
-        tiles.push_back(tile_entity.id());
-    }
-    const engine::Entity root_id = root.id();
-    commands.queue([root_id, tiles = std::move(tiles)](engine::World& world) {
-        for (const engine::Entity tile : tiles) {
-            world.add_child(root_id, tile);
-        }
+    auto pieces = std::make_shared<detail::FloorPieces>(detail::FloorPieces{
+        .root = root.id(),
+        .maze = std::move(built).value(),
+        .config = config,
+        .tile_rotation = tile_rotation(config.layout),
+        .walls = {},
+        .hex_mesh = maze_assets.hex_mesh,
+        .wall_mesh = maze_assets.wall_mesh,
+        .hex_material = maze_assets.hex_material,
+        .wall_material = maze_assets.wall_material,
+        .start_material = maze_assets.palette_material(assets::kStartTileColor),
+        .end_material = maze_assets.palette_material(assets::kEndTileColor),
     });
+    for (std::uint8_t side = 0; side < pieces->walls.size(); ++side) {
+        pieces->walls[side] = wall_transform(side, *global);
+    }
+    commands.queue([pieces](engine::World& world) { detail::spawn_tiles(world, *pieces); });
 
     if (number != 1) {
         transitions.send(floor::events::TransitionFloor::Ascend);

@@ -1,10 +1,12 @@
 // Turning one floor's configuration and number into its root, tile and wall entities.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <utility>
 
 #include "engine/assets/assets.hpp"
+#include "engine/assets/handle.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
@@ -20,6 +22,29 @@ namespace spirewalk::maze::systems::spawn {
 
 // Height of every floor root but the first when it is spawned: right above the current floor.
 inline constexpr float kNewFloorHeight = 200.0f;
+
+namespace detail {
+
+// What the tiles and walls of one floor are made from, carried by the command that spawns
+// them under the floor's root.
+struct FloorPieces {
+    engine::Entity root;
+    gridloom::maze::Maze maze;
+    components::MazeConfig config;
+    glm::quat tile_rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    std::array<engine::Transform, gridloom::HexDirection::count> walls;
+    engine::Handle<engine::Mesh> hex_mesh;
+    engine::Handle<engine::Mesh> wall_mesh;
+    engine::Handle<engine::StandardMaterial> hex_material;
+    engine::Handle<engine::StandardMaterial> wall_material;
+    engine::Handle<engine::StandardMaterial> start_material;
+    engine::Handle<engine::StandardMaterial> end_material;
+};
+
+// Spawns every tile as a child of the root and every standing wall as a child of its tile.
+void spawn_tiles(engine::World& world, const FloorPieces& pieces);
+
+}  // namespace detail
 
 // Where the wall toward direction `side` stands on its tile, relative to the tile.
 engine::Transform wall_transform(std::uint8_t side, const resources::GlobalMazeConfig& config);

@@ -51,6 +51,33 @@ TEST(Components, InsertReplacesAndBundlesKeepOrder) {
     EXPECT_EQ(world.get<Velocity>(e), nullptr);
 }
 
+TEST(Components, ReservedRoomKeepsStoredValuesInPlace) {
+    World world;
+    const Entity first = world.spawn(Position{1, 2}, Velocity{3, 4});
+    world.reserve<Position, Velocity>(1000);
+    const Position* position = world.get<Position>(first);
+    const Velocity* velocity = world.get<Velocity>(first);
+    for (int i = 0; i < 1000; ++i) {
+        world.spawn(Position{float(i), 0}, Velocity{});
+    }
+    EXPECT_EQ(world.get<Position>(first), position);
+    EXPECT_EQ(world.get<Velocity>(first), velocity);
+    EXPECT_EQ(position->y, 2);
+    EXPECT_EQ(world.query<Position>().count(), 1001u);
+}
+
+TEST(Components, ManyTypesEachKeepTheirOwnStorage) {
+    // More component types than any lookup shortcut has room for.
+    World world;
+    const Entity e = world.spawn_empty();
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (world.insert(e, std::integral_constant<std::size_t, I>{}), ...);
+        EXPECT_TRUE((world.has<std::integral_constant<std::size_t, I>>(e) && ...));
+        EXPECT_EQ((world.query<std::integral_constant<std::size_t, I>>().count() + ...), 100u);
+    }
+    (std::make_index_sequence<100>{});
+}
+
 // ---- change ticks ----
 
 struct ChangeCounter {
