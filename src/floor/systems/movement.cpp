@@ -29,6 +29,11 @@ void handle_floor_transition_events(
         }
         const auto [current_entity, current_floor] = *on;
         const std::uint8_t next = events::target_floor(*request, current_floor.number);
+        // Below floor 1 or above floor 255 there is nowhere to go: shifting the tower anyway
+        // would leave the player above no floor.
+        if (next == current_floor.number) {
+            continue;
+        }
 
         std::optional<engine::Entity> destination;
         for (const auto& [entity, transform, floor, target] : floors) {

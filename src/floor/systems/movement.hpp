@@ -21,7 +21,8 @@ inline constexpr float kDefaultSpeed = 100.0f;
 
 // While the tower is at rest, takes the first request whose target floor exists: every floor
 // gets a target 200 lower (ascent) or higher (descent), and `CurrentFloor` moves to the target
-// floor. At most one transition starts per run; requests without a target floor are dropped.
+// floor. At most one transition starts per run; requests without a target floor, or that would
+// stay on the current one, are dropped.
 void handle_floor_transition_events(
     engine::Commands commands,
     engine::Query<engine::Entity, engine::Transform, components::Floor,

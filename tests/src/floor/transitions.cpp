@@ -205,6 +205,19 @@ TEST_F(Transitions, ThreeFloorsHideOnlyThoseAboveTheCurrentOne) {
     EXPECT_EQ(highest(), 3);
 }
 
+TEST_F(Transitions, ADescentFromFloorOneMovesNothing) {
+    send(TransitionFloor::Descend);
+    step_frames();
+    EXPECT_FALSE(any_moving());
+    EXPECT_EQ(current(), 1);
+    EXPECT_EQ(height(1), 0.0f);
+    EXPECT_FALSE(highest_changed_last_frame());
+    // The tower still answers the next request.
+    send(TransitionFloor::Ascend);
+    step_frames();
+    EXPECT_EQ(current(), 2);
+}
+
 namespace {
 
 class LargeFrames : public Tower {
