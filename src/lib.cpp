@@ -9,7 +9,9 @@
 
 #include "src/asset_tracking.hpp"
 #include "src/camera.hpp"
+#include "src/floor/plugin.hpp"
 #include "src/hint/plugin.hpp"
+#include "src/maze/plugin.hpp"
 #include "src/player/mod.hpp"
 #include "src/screens/mod.hpp"
 #include "src/stats/plugin.hpp"
@@ -49,8 +51,8 @@ void AppPlugin::build(engine::App& app) {
     audio.global_volume = engine::GlobalVolume{0.2f};
     app.add_plugins(engine::default_plugins().set(assets).set(window).set(audio));
 
-    app.add_plugins(asset_tracking::plugin, screens::plugin, player::plugin, hint::plugin,
-                    stats::plugin, camera::plugin);
+    app.add_plugins(asset_tracking::plugin, screens::plugin, maze::plugin, floor::plugin,
+                    player::plugin, hint::plugin, stats::plugin, camera::plugin);
 }
 
 engine::AppExit run_app() {

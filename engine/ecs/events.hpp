@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/ecs/system.hpp"
@@ -43,6 +44,19 @@ class Events {
         return next_id_;
     }
 
+    // The oldest event with an id at or after `cursor`, and the cursor just past it; a null
+    // event (and `cursor` unchanged) when there is none.
+    std::pair<const E*, std::uint64_t> first_from(std::uint64_t cursor) const {
+        for (const auto* buffer : {&older_, &newer_}) {
+            for (const auto& instance : *buffer) {
+                if (instance.id >= cursor) {
+                    return {&instance.event, instance.id + 1};
+                }
+            }
+        }
+        return {nullptr, cursor};
+    }
+
   private:
     struct Instance {
         std::uint64_t id;
@@ -74,6 +88,13 @@ class EventReader {
         std::vector<const E*> out;
         *cursor_ = events_->for_each_from(*cursor_, [&](const E& e) { out.push_back(&e); });
         return out;
+    }
+    // The oldest event this reader has not seen yet, marked read; null when there is none. The
+    // events after it stay unread, for a reader that stops part-way.
+    const E* read_next() {
+        const auto [event, next] = events_->first_from(*cursor_);
+        *cursor_ = next;
+        return event;
     }
     std::size_t len() const {
         std::size_t n = 0;

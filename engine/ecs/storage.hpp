@@ -46,6 +46,10 @@ class StorageBase {
     virtual bool remove(std::uint32_t index) = 0;
 
   protected:
+    void reserve_indices(std::size_t more) {
+        dense_.reserve(dense_.size() + more);
+        ticks_.reserve(ticks_.size() + more);
+    }
     // Claims a dense slot for a new entity index; the caller appends the value.
     void push_index(std::uint32_t index, Tick tick) {
         if (index >= sparse_.size()) {
@@ -92,6 +96,12 @@ class Storage final : public StorageBase {
         }
         push_index(index, tick);
         values_.push_back(std::move(value));
+    }
+
+    // Room for `more` further values without moving the ones stored.
+    void reserve(std::size_t more) {
+        reserve_indices(more);
+        values_.reserve(values_.size() + more);
     }
 
     bool remove(std::uint32_t index) override {

@@ -40,6 +40,12 @@ class TypeCache {
         place(key, value);
     }
 
+    // Forgets every entry (their values are about to go).
+    void clear() {
+        slots_.clear();
+        count_ = 0;
+    }
+
   private:
     struct Slot {
         const std::type_info* key = nullptr;

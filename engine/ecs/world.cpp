@@ -27,6 +27,7 @@ World::~World() {
     observers_.clear();
     storage_list_.clear();
     storages_.clear();
+    storage_cache_.clear();
     while (!resources_.empty()) {
         resources_.back().box.reset();
         resources_.pop_back();

@@ -2,6 +2,7 @@
 // hierarchy, deferred commands and observers.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -79,6 +80,14 @@ class World {
         const Entity entity = spawn_empty();
         insert(entity, std::forward<C>(components)...);
         return entity;
+    }
+    // Room for `more` further entities, and for `more` further values of each of `C...`, so
+    // that spawning many at once does not move what is stored.
+    template <class... C>
+    void reserve(std::size_t more) {
+        generations_.reserve(generations_.size() + more);
+        alive_.reserve(alive_.size() + more);
+        (storage<C>().reserve(more), ...);
     }
     bool is_alive(Entity entity) const {
         return entity.index < generations_.size() && alive_[entity.index] &&

@@ -7,7 +7,7 @@
 #include "engine/input/key_code.hpp"
 
 #include "src/hint/commands.hpp"
-#include "src/maze/spawn_level_command.hpp"
+#include "src/maze/commands.hpp"
 #include "src/player/commands.hpp"
 #include "src/stats/commands.hpp"
 

@@ -51,6 +51,33 @@ TEST(Components, InsertReplacesAndBundlesKeepOrder) {
     EXPECT_EQ(world.get<Velocity>(e), nullptr);
 }
 
+TEST(Components, ReservedRoomKeepsStoredValuesInPlace) {
+    World world;
+    const Entity first = world.spawn(Position{1, 2}, Velocity{3, 4});
+    world.reserve<Position, Velocity>(1000);
+    const Position* position = world.get<Position>(first);
+    const Velocity* velocity = world.get<Velocity>(first);
+    for (int i = 0; i < 1000; ++i) {
+        world.spawn(Position{float(i), 0}, Velocity{});
+    }
+    EXPECT_EQ(world.get<Position>(first), position);
+    EXPECT_EQ(world.get<Velocity>(first), velocity);
+    EXPECT_EQ(position->y, 2);
+    EXPECT_EQ(world.query<Position>().count(), 1001u);
+}
+
+TEST(Components, ManyTypesEachKeepTheirOwnStorage) {
+    // More component types than any lookup shortcut has room for.
+    World world;
+    const Entity e = world.spawn_empty();
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (world.insert(e, std::integral_constant<std::size_t, I>{}), ...);
+        EXPECT_TRUE((world.has<std::integral_constant<std::size_t, I>>(e) && ...));
+        EXPECT_EQ((world.query<std::integral_constant<std::size_t, I>>().count() + ...), 100u);
+    }
+    (std::make_index_sequence<100>{});
+}
+
 // ---- change ticks ----
 
 struct ChangeCounter {
@@ -286,6 +313,33 @@ TEST(Events, ReadableInTheFrameSentAndTheNextThenGone) {
     late_reads.clear();
     run(world, first_reader);
     EXPECT_EQ(late_reads, std::vector<int>{0});
+}
+
+TEST(Events, ReadNextTakesOneEventAndLeavesTheRestUnread) {
+    World world;
+    world.insert_resource(Events<Ping>{});
+    std::vector<int> seen;
+    // Takes events one at a time and stops after the first even one.
+    auto picky = make_system([&](EventReader<Ping> reader) {
+        while (const Ping* p = reader.read_next()) {
+            seen.push_back(p->value);
+            if (p->value % 2 == 0) {
+                return;
+            }
+        }
+    });
+    auto& events = world.resource<Events<Ping>>();
+    events.send({1});
+    events.update();  // 1 now sits in the older buffer, 2 and 3 in the newer one
+    events.send({2});
+    events.send({3});
+
+    run(world, picky);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+    run(world, picky);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+    run(world, picky);  // nothing left: no event is read twice
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
 }
 
 // ---- observers ----
