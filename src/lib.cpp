@@ -13,6 +13,7 @@
 #include "src/screens/mod.hpp"
 #include "src/stats/plugin.hpp"
 #include "src/theme/palette/rose_pine.hpp"
+#include "src/theme/plugin.hpp"
 
 namespace spirewalk {
 
@@ -46,8 +47,8 @@ void AppPlugin::build(engine::App& app) {
     audio.global_volume = engine::GlobalVolume{0.2f};
     app.add_plugins(engine::default_plugins().set(assets).set(audio));
 
-    app.add_plugins(asset_tracking::plugin, screens::plugin, player::plugin, hint::plugin,
-                    stats::plugin, camera::plugin);
+    app.add_plugins(asset_tracking::plugin, screens::plugin, theme::plugin, player::plugin,
+                    hint::plugin, stats::plugin, camera::plugin);
 }
 
 engine::AppExit run_app() {
