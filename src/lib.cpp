@@ -16,6 +16,7 @@
 #include "src/screens/mod.hpp"
 #include "src/stats/plugin.hpp"
 #include "src/theme/palette/rose_pine.hpp"
+#include "src/theme/plugin.hpp"
 
 namespace spirewalk {
 
@@ -51,8 +52,8 @@ void AppPlugin::build(engine::App& app) {
     audio.global_volume = engine::GlobalVolume{0.2f};
     app.add_plugins(engine::default_plugins().set(assets).set(window).set(audio));
 
-    app.add_plugins(asset_tracking::plugin, screens::plugin, maze::plugin, floor::plugin,
-                    player::plugin, hint::plugin, stats::plugin, camera::plugin);
+    app.add_plugins(asset_tracking::plugin, screens::plugin, theme::plugin, maze::plugin,
+                    floor::plugin, player::plugin, hint::plugin, stats::plugin, camera::plugin);
 }
 
 engine::AppExit run_app() {

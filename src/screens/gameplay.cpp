@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "engine/input/button_input.hpp"
+#include "engine/input/conditions.hpp"
 #include "engine/input/key_code.hpp"
 
 #include "src/hint/commands.hpp"
@@ -37,17 +37,6 @@ void mark_gameplay_initialized(engine::Commands commands) {
     commands.insert_resource(GameplayInitialized{true});
 }
 
-namespace {
-
-// True in the frame the key went down; without a keyboard resource the condition answers false.
-engine::Condition key_just_pressed(engine::KeyCode key) {
-    return engine::Condition([key](engine::Res<engine::ButtonInput<engine::KeyCode>> keys) {
-        return keys->just_pressed(key);
-    });
-}
-
-}  // namespace
-
 namespace detail {
 
 void add_lifecycle(engine::App& app, engine::SystemConfigs setup_commands) {
@@ -61,9 +50,10 @@ void add_lifecycle(engine::App& app, engine::SystemConfigs setup_commands) {
     app.add_systems(engine::Update,
                     engine::SystemConfigs(cleanup_game).run_if(engine::state_changed<Screen>()));
     app.add_systems(engine::OnEnter(Screen::Title), reset_gameplay_state);
-    app.add_systems(engine::Update, engine::SystemConfigs(pause_game)
-                                        .run_if(engine::in_state(Screen::Gameplay) &&
-                                                key_just_pressed(engine::KeyCode::Escape)));
+    app.add_systems(engine::Update,
+                    engine::SystemConfigs(pause_game)
+                        .run_if(engine::in_state(Screen::Gameplay) &&
+                                engine::input_just_pressed(engine::KeyCode::Escape)));
 }
 
 }  // namespace detail
