@@ -60,3 +60,58 @@ wait_exit() {
         sleep 0.1
     done
 }
+
+# Captures the window into a PNG.
+capture() {
+    import -window "$WINDOW_ID" "$1"
+}
+
+# True when two "R G B" texts differ by at most `tolerance` per channel.
+close_to() {
+    local tolerance=$3
+    read -r r1 g1 b1 <<<"$1"
+    read -r r2 g2 b2 <<<"$2"
+    for d in $((r1 - r2)) $((g1 - g2)) $((b1 - b2)); do
+        [ "${d#-}" -le "$tolerance" ] || return 1
+    done
+}
+
+# Waits (up to `seconds`) until the pixel at (x, y) is close to "R G B".
+wait_for_pixel() {
+    local x=$1 y=$2 want=$3 seconds=$4
+    local shot="$ARTIFACTS/wait.png"
+    for _ in $(seq $((seconds * 4))); do
+        capture "$shot"
+        if close_to "$(pixel "$shot" "$x" "$y")" "$want" 6; then
+            return 0
+        fi
+        sleep 0.25
+    done
+    echo "pixel ($x, $y) never became $want; last $(pixel "$shot" "$x" "$y")"
+    return 1
+}
+
+click() {
+    xdotool mousemove --window "$WINDOW_ID" "$1" "$2"
+    sleep 0.2
+    xdotool click --window "$WINDOW_ID" 1
+}
+
+# Holds keys (xdotool names, e.g. "w" or "w d") for a while, then lets them go.
+hold_keys() {
+    local keys=$1 seconds=$2
+    for key in $keys; do xdotool keydown --window "$WINDOW_ID" "$key"; done
+    sleep "$seconds"
+    for key in $keys; do xdotool keyup --window "$WINDOW_ID" "$key"; done
+}
+
+# Number of pixels that differ between two PNGs inside a region (WxH+X+Y).
+changed_pixels() {
+    compare -metric AE -fuzz 5% "$1[$3]" "$2[$3]" null: 2>&1 || true
+}
+
+# Number of pixels of a PNG within a few percent of a colour ("#rrggbb").
+count_colour() {
+    convert "$1" -fuzz 2% -fill black +opaque "$2" -fill white -opaque "$2" \
+        -colorspace gray -format "%[fx:int(mean*w*h+0.5)]" info:
+}
