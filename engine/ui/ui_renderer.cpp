@@ -11,95 +11,16 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "engine/render/detail/gl_objects.hpp"
 #include "engine/ui/detail/ui_shader_source.hpp"
 
 namespace engine {
 namespace {
 
-// ---- GL object owners --------------------------------------------------------------------
-
-template <void (*Delete)(GLuint)>
-class GlName {
-  public:
-    GlName() = default;
-    explicit GlName(GLuint name) : name_(name) {}
-    ~GlName() { reset(); }
-    GlName(GlName&& other) noexcept : name_(std::exchange(other.name_, 0)) {}
-    GlName& operator=(GlName&& other) noexcept {
-        if (this != &other) {
-            reset();
-            name_ = std::exchange(other.name_, 0);
-        }
-        return *this;
-    }
-    GLuint get() const { return name_; }
-    // Forgets the name without deleting it (its context is gone, and the object with it).
-    void release() { name_ = 0; }
-    void reset() {
-        if (name_ != 0) {
-            Delete(name_);
-            name_ = 0;
-        }
-    }
-
-  private:
-    GLuint name_ = 0;
-};
-
-void delete_buffer(GLuint n) {
-    glDeleteBuffers(1, &n);
-}
-void delete_vertex_array(GLuint n) {
-    glDeleteVertexArrays(1, &n);
-}
-void delete_texture(GLuint n) {
-    glDeleteTextures(1, &n);
-}
-void delete_program(GLuint n) {
-    glDeleteProgram(n);
-}
-void delete_shader(GLuint n) {
-    glDeleteShader(n);
-}
-
-using GlBuffer = GlName<delete_buffer>;
-using GlVertexArray = GlName<delete_vertex_array>;
-using GlTexture = GlName<delete_texture>;
-using GlProgram = GlName<delete_program>;
-using GlShader = GlName<delete_shader>;
-
-// ---- Shader building ---------------------------------------------------------------------
-
-GlShader compile(GLenum stage, const char* source) {
-    GlShader shader(glCreateShader(stage));
-    glShaderSource(shader.get(), 1, &source, nullptr);
-    glCompileShader(shader.get());
-    GLint ok = 0;
-    glGetShaderiv(shader.get(), GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader.get(), sizeof(log), nullptr, log);
-        throw std::runtime_error(std::string("Interface shader does not compile: ") + log);
-    }
-    return shader;
-}
-
-GlProgram link_program() {
-    const GlShader vertex = compile(GL_VERTEX_SHADER, detail::kUiVertexShader);
-    const GlShader fragment = compile(GL_FRAGMENT_SHADER, detail::kUiFragmentShader);
-    GlProgram program(glCreateProgram());
-    glAttachShader(program.get(), vertex.get());
-    glAttachShader(program.get(), fragment.get());
-    glLinkProgram(program.get());
-    GLint ok = 0;
-    glGetProgramiv(program.get(), GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(program.get(), sizeof(log), nullptr, log);
-        throw std::runtime_error(std::string("Interface shader does not link: ") + log);
-    }
-    return program;
-}
+using detail::GlBuffer;
+using detail::GlProgram;
+using detail::GlTexture;
+using detail::GlVertexArray;
 
 // ---- Instances ---------------------------------------------------------------------------
 
@@ -237,14 +158,11 @@ struct UiRenderer::Impl {
 UiRenderer::UiRenderer(UiRendererOptions options) : impl_(std::make_unique<Impl>()) {
     Impl& im = *impl_;
     im.options = options;
-    im.program = link_program();
+    im.program = detail::link_program(detail::kUiVertexShader, detail::kUiFragmentShader);
     im.logical_size_location = glGetUniformLocation(im.program.get(), "u_logical_size");
     im.pixel_location = glGetUniformLocation(im.program.get(), "u_pixel");
-    GLuint name = 0;
-    glGenVertexArrays(1, &name);
-    im.vertex_array = GlVertexArray(name);
-    glGenBuffers(1, &name);
-    im.instance_buffer = GlBuffer(name);
+    im.vertex_array = detail::make_vertex_array();
+    im.instance_buffer = detail::make_buffer();
     glBindVertexArray(im.vertex_array.get());
     glBindBuffer(GL_ARRAY_BUFFER, im.instance_buffer.get());
     for (GLuint i = 0; i < 7; ++i) {
@@ -252,8 +170,7 @@ UiRenderer::UiRenderer(UiRendererOptions options) : impl_(std::make_unique<Impl>
         glVertexAttribDivisor(i, 1);
     }
     glBindVertexArray(0);
-    glGenTextures(1, &name);
-    im.atlas = GlTexture(name);
+    im.atlas = detail::make_texture();
     glBindTexture(GL_TEXTURE_2D, im.atlas.get());
     set_linear_clamp(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -277,9 +194,7 @@ void UiRenderer::set_image(UiImageId id, int width, int height,
     }
     ImageTexture& image = impl_->images[id];
     if (image.texture.get() == 0) {
-        GLuint name = 0;
-        glGenTextures(1, &name);
-        image.texture = GlTexture(name);
+        image.texture = detail::make_texture();
     }
     image.size = {width, height};
     glBindTexture(GL_TEXTURE_2D, image.texture.get());

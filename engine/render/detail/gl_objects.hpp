@@ -28,6 +28,8 @@ class GlObject {
 
     GLuint get() const { return name_; }
     explicit operator bool() const { return name_ != 0; }
+    // Forgets the name without deleting it (its context is gone, and the object with it).
+    void release() { name_ = 0; }
     void reset() {
         if (name_ != 0) {
             Delete(name_);
