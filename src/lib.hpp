@@ -19,7 +19,7 @@ std::string to_string(UpdatePhase phase);
 
 // The game as one plugin; an app holds one.
 class AppPlugin final : public engine::Plugin {
-public:
+  public:
     void build(engine::App& app) override;
     std::string name() const override { return "spirewalk::AppPlugin"; }
 };

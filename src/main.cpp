@@ -1,5 +1,8 @@
 // Process entry point: the game's main routine, its exit value as the process status.
 #include "engine/app/app.hpp"
+
 #include "src/lib.hpp"
 
-int main() { return engine::run_main(spirewalk::run_app); }
+int main() {
+    return engine::run_main(spirewalk::run_app);
+}

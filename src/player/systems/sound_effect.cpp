@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "gridloom/rng.hpp"
+
 #include "src/audio.hpp"
 
 namespace spirewalk::player::systems::sound_effect {

@@ -1,9 +1,9 @@
 // Asks an X11 window to close the way a window manager's close button does (WM_DELETE_WINDOW),
 // so end-to-end tests can check what the program does when its window is closed.
-#include <X11/Xlib.h>
-
 #include <cstdio>
 #include <cstdlib>
+
+#include <X11/Xlib.h>
 
 int main(int argc, char** argv) {
     if (argc != 2) {
