@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <typeindex>
 #include <utility>
@@ -46,9 +47,14 @@ class StorageBase {
     virtual bool remove(std::uint32_t index) = 0;
 
   protected:
-    void reserve_indices(std::size_t more) {
+    // Room for `more` further entries, and sparse slots for every entity index below
+    // `index_end`.
+    void reserve_indices(std::size_t more, std::size_t index_end) {
         dense_.reserve(dense_.size() + more);
         ticks_.reserve(ticks_.size() + more);
+        if (sparse_.size() < index_end) {
+            sparse_.resize(index_end, kAbsent);
+        }
     }
     // Claims a dense slot for a new entity index; the caller appends the value.
     void push_index(std::uint32_t index, Tick tick) {
@@ -97,10 +103,17 @@ class Storage final : public StorageBase {
         push_index(index, tick);
         values_.push_back(std::move(value));
     }
+    // Adds the value of an entity index that holds none yet (a freshly spawned entity).
+    void insert_new(std::uint32_t index, T&& value, Tick tick) {
+        assert(!contains(index) && "insert_new on an index that holds a value");
+        push_index(index, tick);
+        values_.push_back(std::move(value));
+    }
 
-    // Room for `more` further values without moving the ones stored.
-    void reserve(std::size_t more) {
-        reserve_indices(more);
+    // Room for `more` further values without moving the ones stored, for entity indices below
+    // `index_end`.
+    void reserve(std::size_t more, std::size_t index_end = 0) {
+        reserve_indices(more, index_end);
         values_.reserve(values_.size() + more);
     }
 
