@@ -47,14 +47,9 @@ class StorageBase {
     virtual bool remove(std::uint32_t index) = 0;
 
   protected:
-    // Room for `more` further entries, and sparse slots for every entity index below
-    // `index_end`.
-    void reserve_indices(std::size_t more, std::size_t index_end) {
+    void reserve_indices(std::size_t more) {
         dense_.reserve(dense_.size() + more);
         ticks_.reserve(ticks_.size() + more);
-        if (sparse_.size() < index_end) {
-            sparse_.resize(index_end, kAbsent);
-        }
     }
     // Claims a dense slot for a new entity index; the caller appends the value.
     void push_index(std::uint32_t index, Tick tick) {
@@ -110,10 +105,9 @@ class Storage final : public StorageBase {
         values_.push_back(std::move(value));
     }
 
-    // Room for `more` further values without moving the ones stored, for entity indices below
-    // `index_end`.
-    void reserve(std::size_t more, std::size_t index_end = 0) {
-        reserve_indices(more, index_end);
+    // Room for `more` further values without moving the ones stored.
+    void reserve(std::size_t more) {
+        reserve_indices(more);
         values_.reserve(values_.size() + more);
     }
 

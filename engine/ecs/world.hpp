@@ -114,9 +114,8 @@ class World {
     void reserve(std::size_t more) {
         generations_.reserve(generations_.size() + more);
         alive_.reserve(alive_.size() + more);
-        const std::size_t index_end = generations_.size() + more;
-        (storage<C>().reserve(more, index_end), ...);
-        reserve_each(more, index_end, detail::MissingRequired<C...>{});
+        (storage<C>().reserve(more), ...);
+        reserve_each(more, detail::MissingRequired<C...>{});
     }
     bool is_alive(Entity entity) const {
         return entity.index < generations_.size() && alive_[entity.index] &&
@@ -283,9 +282,8 @@ class World {
 
   private:
     template <class... R>
-    void reserve_each([[maybe_unused]] std::size_t more, [[maybe_unused]] std::size_t index_end,
-                      detail::TypeList<R...>) {
-        (storage<R>().reserve(more, index_end), ...);
+    void reserve_each([[maybe_unused]] std::size_t more, detail::TypeList<R...>) {
+        (storage<R>().reserve(more), ...);
     }
     template <class C>
     void insert_one(std::uint32_t index, C&& component) {
