@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <typeindex>
 #include <utility>
@@ -94,6 +95,12 @@ class Storage final : public StorageBase {
             ticks_at(static_cast<std::size_t>(dense)).changed = tick;
             return;
         }
+        push_index(index, tick);
+        values_.push_back(std::move(value));
+    }
+    // Adds the value of an entity index that holds none yet (a freshly spawned entity).
+    void insert_new(std::uint32_t index, T&& value, Tick tick) {
+        assert(!contains(index) && "insert_new on an index that holds a value");
         push_index(index, tick);
         values_.push_back(std::move(value));
     }

@@ -34,21 +34,6 @@ World::~World() {
     }
 }
 
-Entity World::spawn_empty() {
-    std::uint32_t index = 0;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(generations_.size());
-        generations_.push_back(0);
-        alive_.push_back(0);
-    }
-    alive_[index] = 1;
-    ++alive_count_;
-    return {index, generations_[index]};
-}
-
 detail::StorageBase& World::add_storage(const std::type_info& type,
                                         std::unique_ptr<detail::StorageBase> (*make)()) {
     auto it = storages_.find(type);

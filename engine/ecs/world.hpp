@@ -28,6 +28,8 @@ namespace engine {
 class System;
 template <class... Terms>
 class Query;
+template <class... C>
+class SpawnBatch;
 
 namespace detail {
 
@@ -74,20 +76,46 @@ class World {
     World& operator=(const World&) = delete;
 
     // ---- entities ----
-    Entity spawn_empty();
+    Entity spawn_empty() {
+        std::uint32_t index = 0;
+        if (!free_.empty()) {
+            index = free_.back();
+            free_.pop_back();
+        } else {
+            index = static_cast<std::uint32_t>(generations_.size());
+            generations_.push_back(0);
+            alive_.push_back(0);
+        }
+        alive_[index] = 1;
+        ++alive_count_;
+        return {index, generations_[index]};
+    }
     template <class... C>
     Entity spawn(C&&... components) {
-        const Entity entity = spawn_empty();
-        insert(entity, std::forward<C>(components)...);
-        return entity;
+        if constexpr (detail::all_distinct<std::remove_cvref_t<C>...>) {
+            // A new entity holds nothing, so which required components are missing is known
+            // without asking the storages.
+            return SpawnBatch<std::remove_cvref_t<C>...>(*this).spawn(
+                std::forward<C>(components)...);
+        } else {
+            const Entity entity = spawn_empty();
+            insert(entity, std::forward<C>(components)...);
+            return entity;
+        }
     }
-    // Room for `more` further entities, and for `more` further values of each of `C...`, so
-    // that spawning many at once does not move what is stored.
+    // Spawns many entities with the same component types, looking their storages up once.
+    template <class... C>
+    SpawnBatch<C...> spawn_batch() {
+        return SpawnBatch<C...>(*this);
+    }
+    // Room for `more` further entities, and for `more` further values of each of `C...` and of
+    // the components they require, so that spawning many at once does not move what is stored.
     template <class... C>
     void reserve(std::size_t more) {
         generations_.reserve(generations_.size() + more);
         alive_.reserve(alive_.size() + more);
         (storage<C>().reserve(more), ...);
+        reserve_each(more, detail::MissingRequired<C...>{});
     }
     bool is_alive(Entity entity) const {
         return entity.index < generations_.size() && alive_[entity.index] &&
@@ -253,6 +281,10 @@ class World {
     Query<Terms...> query();
 
   private:
+    template <class... R>
+    void reserve_each([[maybe_unused]] std::size_t more, detail::TypeList<R...>) {
+        (storage<R>().reserve(more), ...);
+    }
     template <class C>
     void insert_one(std::uint32_t index, C&& component) {
         using T = std::remove_cvref_t<C>;
@@ -312,3 +344,6 @@ class World {
 };
 
 }  // namespace engine
+
+// SpawnBatch completes World::spawn for whoever includes only this header.
+#include "engine/ecs/spawn_batch.hpp"  // IWYU pragma: export

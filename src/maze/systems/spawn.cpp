@@ -56,6 +56,12 @@ void spawn_tiles(engine::World& world, const FloorPieces& pieces) {
                   engine::Visibility, engine::Parent>(total);
     world.reserve<components::Tile>(pieces.maze.size());
     world.reserve<components::Wall>(wall_count);
+    auto tile_batch =
+        world.spawn_batch<engine::Name, components::Tile, engine::Mesh3d, engine::MeshMaterial3d,
+                          engine::Transform, engine::Parent>();
+    auto wall_batch =
+        world.spawn_batch<engine::Name, components::Wall, engine::Mesh3d, engine::MeshMaterial3d,
+                          engine::Transform, engine::Parent>();
     std::vector<engine::Entity> tiles;
     tiles.reserve(pieces.maze.size());
     for (const gridloom::maze::MazeTile tile : pieces.maze) {
@@ -66,16 +72,16 @@ void spawn_tiles(engine::World& world, const FloorPieces& pieces) {
                                                 : pieces.hex_material;
         engine::Transform placement = engine::Transform::from_xyz(x, 0.0f, z);
         placement.rotation = pieces.tile_rotation;
-        const engine::Entity tile_entity =
-            world.spawn(engine::Name("Hex " + gridloom::maze::display_tile_position(tile)),
-                        components::Tile{}, engine::Mesh3d{pieces.hex_mesh},
-                        engine::MeshMaterial3d{material}, placement, engine::Parent{pieces.root});
+        const engine::Entity tile_entity = tile_batch.spawn(
+            engine::Name("Hex " + gridloom::maze::display_tile_position(tile)), components::Tile{},
+            engine::Mesh3d{pieces.hex_mesh}, engine::MeshMaterial3d{material}, placement,
+            engine::Parent{pieces.root});
 
         std::vector<engine::Entity> walls;
         walls.reserve(static_cast<std::size_t>(std::popcount(tile.walls.bits())));
         for (const gridloom::HexDirection side : gridloom::all_directions) {
             if (tile.walls.contains(side)) {
-                walls.push_back(world.spawn(
+                walls.push_back(wall_batch.spawn(
                     engine::Name("Wall"), components::Wall{}, engine::Mesh3d{pieces.wall_mesh},
                     engine::MeshMaterial3d{pieces.wall_material}, pieces.walls[side.index()],
                     engine::Parent{tile_entity}));

@@ -4,6 +4,8 @@
 
 #include "engine/ecs/ecs.hpp"
 
+#include "tests/engine/ecs/required_types.hpp"
+
 using namespace engine;
 
 namespace {
@@ -163,18 +165,10 @@ TEST(ChangeTicks, ResourceWriteMarksAndReadDoesNot) {
 
 // ---- required components ----
 
-struct Speed {
-    float value = 100.0f;
-};
-struct Target {
-    int tile = -1;
-};
-struct Walker {
-    using required = Require<Speed, Target>;
-};
-struct Leader {
-    using required = Require<Walker>;
-};
+using required_types::Leader;
+using required_types::Speed;
+using required_types::Target;
+using required_types::Walker;
 
 TEST(RequiredComponents, MissingOnesGetDefaultsExplicitOnesKeepTheirValue) {
     World world;
