@@ -14,6 +14,8 @@
 #include "engine/ui/ui_plugin.hpp"
 #include "engine/window/window_info.hpp"
 
+#include "tests/engine/ui/node_shapes.hpp"
+
 namespace {
 
 using namespace engine;
@@ -40,13 +42,7 @@ void build(Scene& s) {
     s.app.add_plugins(UiPlugin{});
     s.app.insert_resource(WindowInfo{});
     World& w = s.app.world();
-    Node root;
-    root.position_type = PositionType::Absolute;
-    root.width = percent(100.0f);
-    root.height = percent(100.0f);
-    root.flex_direction = FlexDirection::Column;
-    root.align_items = AlignItems::Center;
-    root.justify_content = JustifyContent::Center;
+    Node root = test::screen_root();
     root.row_gap = px(2.0f);
     const Entity r = s.spawn(w, std::nullopt, root);
     Node column;
@@ -61,23 +57,13 @@ void build(Scene& s) {
             s.grid_text = s.spawn(w, line, Text{value, 14.0f});
         }
     }
-    Node button;
-    button.width = px(200.0f);
+    Node button = test::button_node();
     button.height = px(30.0f);
-    button.border = UiRect::all(px(4.0f));
-    button.justify_content = JustifyContent::Center;
-    button.align_items = AlignItems::Center;
     for (const char* label : {"Play", "Quit"}) {
         const Entity b = s.spawn(w, r, Button{}, button);
         s.spawn(w, b, Text{label, 20.0f});
     }
-    Node panel;
-    panel.position_type = PositionType::Absolute;
-    panel.top = px(10.0f);
-    panel.right = px(10.0f);
-    panel.flex_direction = FlexDirection::Column;
-    panel.align_items = AlignItems::End;
-    panel.row_gap = px(8.0f);
+    const Node panel = test::corner_panel();
     const Entity p = s.spawn(w, std::nullopt, panel);
     for (const char* line :
          {"Floor: 1", "Highest Floor: 1", "Score: 0", "Floor Timer", "Total Timer"}) {

@@ -8,6 +8,8 @@
 #include "engine/ui/font.hpp"
 #include "engine/ui/layout.hpp"
 
+#include "tests/engine/ui/node_shapes.hpp"
+
 namespace {
 
 using namespace engine;
@@ -38,13 +40,7 @@ struct Scene {
 // A full-window column of 49 rows, each a row of 9 texts: 1 + 1 + 49 * 10 = 492 nodes, plus a
 // stats-like corner panel of 1 + 5 texts + 2 spare nodes: 500 nodes, 446 of them texts.
 void build(Scene& s) {
-    Node root;
-    root.position_type = PositionType::Absolute;
-    root.width = percent(100.0f);
-    root.height = percent(100.0f);
-    root.flex_direction = FlexDirection::Column;
-    root.align_items = AlignItems::Center;
-    root.justify_content = JustifyContent::Center;
+    Node root = test::screen_root();
     root.row_gap = px(2.0f);
     const auto r = s.tree.add(root, kNoLayoutNode);
     Node grid;
@@ -59,13 +55,7 @@ void build(Scene& s) {
             s.add_text(rw, "Cell " + std::to_string(y) + ":" + std::to_string(x));
         }
     }
-    Node panel;
-    panel.position_type = PositionType::Absolute;
-    panel.top = px(10.0f);
-    panel.right = px(10.0f);
-    panel.flex_direction = FlexDirection::Column;
-    panel.align_items = AlignItems::End;
-    panel.row_gap = px(8.0f);
+    const Node panel = test::corner_panel();
     const auto p = s.tree.add(panel, kNoLayoutNode);
     for (const char* line :
          {"Floor: 1", "Highest Floor: 1", "Score: 0", "Floor Timer", "Total Timer"}) {

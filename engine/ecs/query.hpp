@@ -111,35 +111,25 @@ struct Term<Has<T>> {
     static Item fetch(Cursor& c, Entity, TickWindow) { return c.present; }
 };
 
-template <class T>
-struct Term<With<T>> {
-    static constexpr bool kRequired = true;
+// With<T> requires the component and drives iteration; Without<T> only excludes.
+template <class T, bool kPresent>
+struct PresenceFilterTerm {
+    static constexpr bool kRequired = kPresent;
     static constexpr bool kData = false;
     using Item = void;
     struct Cursor {
         StorageBase* storage;
     };
     static Cursor make(World& w) { return {&w.storage<T>()}; }
-    static std::size_t size(const Cursor& c) { return c.storage->size(); }
+    static std::size_t size(const Cursor& c) { return kPresent ? c.storage->size() : 0; }
     static bool match(Cursor& c, std::uint32_t index, TickWindow) {
-        return c.storage->contains(index);
+        return c.storage->contains(index) == kPresent;
     }
 };
-
 template <class T>
-struct Term<Without<T>> {
-    static constexpr bool kRequired = false;
-    static constexpr bool kData = false;
-    using Item = void;
-    struct Cursor {
-        StorageBase* storage;
-    };
-    static Cursor make(World& w) { return {&w.storage<T>()}; }
-    static std::size_t size(const Cursor&) { return 0; }
-    static bool match(Cursor& c, std::uint32_t index, TickWindow) {
-        return !c.storage->contains(index);
-    }
-};
+struct Term<With<T>> : PresenceFilterTerm<T, true> {};
+template <class T>
+struct Term<Without<T>> : PresenceFilterTerm<T, false> {};
 
 template <class T, bool kAddedOnly>
 struct TickFilterTerm {
