@@ -18,6 +18,8 @@
 #include "engine/render/transform_plugin.hpp"
 #include "engine/window/window_plugin.hpp"
 
+#include "tests/common/hidden_window.hpp"
+
 namespace {
 
 using engine::App;
@@ -33,13 +35,7 @@ constexpr Rgba kRed{255, 0, 0, 255};
 constexpr Rgba kClear{250, 244, 237, 255};
 
 engine::WindowPlugin small_window() {
-    engine::WindowPlugin plugin;
-    plugin.primary_window.title = "render test";
-    plugin.primary_window.resolution.width = 200.0f;
-    plugin.primary_window.resolution.height = 150.0f;
-    plugin.primary_window.visible = false;
-    plugin.primary_window.vsync = false;
-    return plugin;
+    return test_support::hidden_window("render test", 200.0f, 150.0f);
 }
 
 // A camera 10 units in front of the origin looking at it, and an emissive red cube (half-width

@@ -16,19 +16,15 @@
 #include "engine/window/window_events.hpp"
 #include "engine/window/window_info.hpp"
 
+#include "tests/common/hidden_window.hpp"
+
 namespace {
 
 using engine::App;
 using engine::WindowInfo;
 
 engine::WindowPlugin small_window() {
-    engine::WindowPlugin plugin;
-    plugin.primary_window.title = "window plugin test";
-    plugin.primary_window.resolution.width = 320.0f;
-    plugin.primary_window.resolution.height = 200.0f;
-    plugin.primary_window.visible = false;
-    plugin.primary_window.vsync = false;
-    return plugin;
+    return test_support::hidden_window("window plugin test", 320.0f, 200.0f);
 }
 
 SDL_Window* sdl_window() {
