@@ -6,9 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/app/app.hpp"
-#include "engine/render/global_transform.hpp"
-#include "engine/render/transform.hpp"
-#include "engine/render/transform_plugin.hpp"
+#include "engine/transform/global_transform.hpp"
+#include "engine/transform/transform.hpp"
+#include "engine/transform/transform_plugin.hpp"
 
 namespace {
 

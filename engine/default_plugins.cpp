@@ -5,8 +5,8 @@
 #include "engine/audio/audio_plugin.hpp"
 #include "engine/input/input_plugin.hpp"
 #include "engine/render/render_plugin.hpp"
-#include "engine/render/transform_plugin.hpp"
 #include "engine/time/time_plugin.hpp"
+#include "engine/transform/transform_plugin.hpp"
 #include "engine/ui/ui_plugin.hpp"
 #include "engine/window/window_plugin.hpp"
 

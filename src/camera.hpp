@@ -6,8 +6,8 @@
 #include "engine/input/button_input.hpp"
 #include "engine/input/input_events.hpp"
 #include "engine/input/key_code.hpp"
-#include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
+#include "engine/transform/transform.hpp"
 
 namespace spirewalk::camera {
 

@@ -6,8 +6,8 @@
 #include <glm/mat4x4.hpp>
 
 #include "engine/ecs/required.hpp"
-#include "engine/render/transform.hpp"
-#include "engine/render/visibility.hpp"
+#include "engine/transform/transform.hpp"
+#include "engine/visibility/visibility.hpp"
 
 namespace engine {
 

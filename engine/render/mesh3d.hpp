@@ -5,8 +5,8 @@
 #include "engine/ecs/required.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
-#include "engine/render/transform.hpp"
-#include "engine/render/visibility.hpp"
+#include "engine/transform/transform.hpp"
+#include "engine/visibility/visibility.hpp"
 
 namespace engine {
 

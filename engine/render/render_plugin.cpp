@@ -12,7 +12,7 @@
 #include "engine/render/mesh3d.hpp"
 #include "engine/render/render_context.hpp"
 #include "engine/render/render_set.hpp"
-#include "engine/render/visibility_plugin.hpp"
+#include "engine/visibility/visibility_plugin.hpp"
 
 namespace engine {
 

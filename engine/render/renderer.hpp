@@ -15,10 +15,10 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/color.hpp"
 #include "engine/render/draw_list.hpp"
-#include "engine/render/global_transform.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/screenshot.hpp"
+#include "engine/transform/global_transform.hpp"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 
 #include "engine/ecs/required.hpp"
 #include "engine/render/color.hpp"
-#include "engine/render/visibility.hpp"
+#include "engine/visibility/visibility.hpp"
 
 namespace engine {
 

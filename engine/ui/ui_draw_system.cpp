@@ -15,7 +15,6 @@
 #include "engine/assets/image.hpp"
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/render_set.hpp"
-#include "engine/render/visibility.hpp"
 #include "engine/ui/detail/ui_systems.hpp"
 #include "engine/ui/detail/ui_tree.hpp"
 #include "engine/ui/draw_list.hpp"
@@ -24,6 +23,7 @@
 #include "engine/ui/ui_fonts.hpp"
 #include "engine/ui/ui_plugin.hpp"
 #include "engine/ui/ui_renderer.hpp"
+#include "engine/visibility/visibility.hpp"
 
 namespace engine::detail {
 namespace {

@@ -10,11 +10,11 @@
 #include "engine/input/button_input.hpp"
 #include "engine/input/input_plugin.hpp"
 #include "engine/input/mouse_button.hpp"
-#include "engine/render/visibility.hpp"
 #include "engine/ui/detail/ui_systems.hpp"
 #include "engine/ui/detail/ui_tree.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/ui_plugin.hpp"
+#include "engine/visibility/visibility.hpp"
 #include "engine/window/window_info.hpp"
 
 namespace engine::detail {

@@ -9,7 +9,6 @@
 #include "engine/assets/assets.hpp"
 #include "engine/assets/image.hpp"
 #include "engine/ecs/ecs.hpp"
-#include "engine/render/visibility.hpp"
 #include "engine/ui/detail/ui_systems.hpp"
 #include "engine/ui/detail/ui_tree.hpp"
 #include "engine/ui/image_node.hpp"
@@ -17,6 +16,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_fonts.hpp"
 #include "engine/ui/ui_plugin.hpp"
+#include "engine/visibility/visibility.hpp"
 #include "engine/window/window_info.hpp"
 
 namespace engine::detail {

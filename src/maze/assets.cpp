@@ -3,7 +3,7 @@
 
 #include "engine/render/color.hpp"
 #include "engine/render/mesh_builders.hpp"
-#include "engine/render/transform.hpp"
+#include "engine/transform/transform.hpp"
 
 namespace spirewalk::maze::assets {
 

@@ -14,9 +14,9 @@
 #include "engine/input/input_events.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/frame_capture.hpp"
-#include "engine/render/global_transform.hpp"
 #include "engine/time/duration.hpp"
 #include "engine/time/time_plugin.hpp"
+#include "engine/transform/global_transform.hpp"
 
 #include "src/camera.hpp"
 #include "src/floor/components.hpp"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/ecs/ecs.hpp"
-#include "engine/render/visibility.hpp"
+#include "engine/visibility/visibility.hpp"
 
 #include "src/floor/components.hpp"
 

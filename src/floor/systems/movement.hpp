@@ -2,8 +2,8 @@
 #pragma once
 
 #include "engine/ecs/ecs.hpp"
-#include "engine/render/transform.hpp"
 #include "engine/time/time.hpp"
+#include "engine/transform/transform.hpp"
 
 #include "src/floor/components.hpp"
 #include "src/floor/events.hpp"

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "engine/ecs/ecs.hpp"
-#include "engine/render/visibility.hpp"
 #include "engine/time/time.hpp"
+#include "engine/visibility/visibility.hpp"
 
 #include "src/floor/components.hpp"
 #include "src/hint/components.hpp"

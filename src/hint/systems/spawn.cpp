@@ -5,8 +5,8 @@
 
 #include "engine/app/app.hpp"
 #include "engine/render/color.hpp"
-#include "engine/render/visibility.hpp"
 #include "engine/ui/node.hpp"
+#include "engine/visibility/visibility.hpp"
 
 #include "src/hint/commands.hpp"
 #include "src/hint/components.hpp"

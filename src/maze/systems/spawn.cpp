@@ -11,7 +11,7 @@
 #include "engine/app/app.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/mesh3d.hpp"
-#include "engine/render/visibility.hpp"
+#include "engine/visibility/visibility.hpp"
 #include "gridloom/builder.hpp"
 #include "gridloom/tile.hpp"
 

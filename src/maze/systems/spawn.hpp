@@ -10,7 +10,7 @@
 #include "engine/ecs/ecs.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
-#include "engine/render/transform.hpp"
+#include "engine/transform/transform.hpp"
 #include "gridloom/maze.hpp"
 
 #include "src/floor/components.hpp"

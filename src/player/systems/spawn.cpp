@@ -6,7 +6,7 @@
 #include "engine/render/color.hpp"
 #include "engine/render/mesh3d.hpp"
 #include "engine/render/mesh_builders.hpp"
-#include "engine/render/transform.hpp"
+#include "engine/transform/transform.hpp"
 
 #include "src/player/commands.hpp"
 #include "src/player/components.hpp"

@@ -3,7 +3,7 @@
 
 #include "engine/app/state.hpp"
 #include "engine/ecs/ecs.hpp"
-#include "engine/render/visibility.hpp"
+#include "engine/visibility/visibility.hpp"
 
 #include "src/player/components.hpp"
 #include "src/screens/screen.hpp"

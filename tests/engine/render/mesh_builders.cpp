@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/transform.hpp"
+#include "engine/transform/transform.hpp"
 
 namespace {
 

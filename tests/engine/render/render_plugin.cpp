@@ -15,7 +15,7 @@
 #include "engine/render/mesh_builders.hpp"
 #include "engine/render/render_context.hpp"
 #include "engine/render/render_set.hpp"
-#include "engine/render/transform_plugin.hpp"
+#include "engine/transform/transform_plugin.hpp"
 #include "engine/window/window_plugin.hpp"
 
 #include "tests/common/hidden_window.hpp"

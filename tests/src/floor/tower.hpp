@@ -11,8 +11,8 @@
 #include "engine/assets/assets.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
-#include "engine/render/transform.hpp"
-#include "engine/render/visibility.hpp"
+#include "engine/transform/transform.hpp"
+#include "engine/visibility/visibility.hpp"
 
 #include "src/floor/components.hpp"
 #include "src/floor/events.hpp"

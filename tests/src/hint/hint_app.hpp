@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "engine/app/app.hpp"
-#include "engine/render/visibility.hpp"
+#include "engine/visibility/visibility.hpp"
 
 #include "src/floor/components.hpp"
 #include "src/hint/assets.hpp"

@@ -9,10 +9,10 @@
 #include "engine/ecs/ecs.hpp"
 #include "engine/log/capture.hpp"
 #include "engine/render/color.hpp"
-#include "engine/render/visibility.hpp"
 #include "engine/time/duration.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/node.hpp"
+#include "engine/visibility/visibility.hpp"
 
 #include "src/hint/assets.hpp"
 #include "src/hint/commands.hpp"

@@ -13,7 +13,7 @@
 #include "engine/app/app.hpp"
 #include "engine/log/capture.hpp"
 #include "engine/render/mesh3d.hpp"
-#include "engine/render/visibility.hpp"
+#include "engine/visibility/visibility.hpp"
 #include "gridloom/tile.hpp"
 
 #include "src/maze/commands.hpp"

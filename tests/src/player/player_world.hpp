@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/app/app.hpp"
-#include "engine/render/transform.hpp"
+#include "engine/transform/transform.hpp"
 #include "gridloom/maze.hpp"
 
 #include "src/floor/components.hpp"

@@ -11,7 +11,7 @@
 #include "engine/ecs/name.hpp"
 #include "engine/render/mesh3d.hpp"
 #include "engine/render/mesh_builders.hpp"
-#include "engine/render/visibility.hpp"
+#include "engine/visibility/visibility.hpp"
 
 #include "src/player/commands.hpp"
 #include "src/screens/gameplay.hpp"

@@ -64,4 +64,4 @@ struct Transform {
 }  // namespace engine
 
 // GlobalTransform completes the required list above for whoever includes only this header.
-#include "engine/render/global_transform.hpp"  // IWYU pragma: export
+#include "engine/transform/global_transform.hpp"  // IWYU pragma: export

@@ -1,5 +1,5 @@
 // Inherited visibility down a hierarchy.
-#include "engine/render/visibility.hpp"
+#include "engine/visibility/visibility.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Transform composition, orientation and world-space (global) transforms of nested entities.
-#include "engine/render/transform.hpp"
+#include "engine/transform/transform.hpp"
 
 #include <numbers>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
-#include "engine/render/global_transform.hpp"
+#include "engine/transform/global_transform.hpp"
 
 namespace {
 

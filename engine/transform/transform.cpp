@@ -1,5 +1,5 @@
 // Transform construction, orientation and composition.
-#include "engine/render/transform.hpp"
+#include "engine/transform/transform.hpp"
 
 #include <cmath>
 

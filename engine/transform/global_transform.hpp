@@ -4,7 +4,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/render/transform.hpp"
+#include "engine/transform/transform.hpp"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/app.hpp"
-#include "engine/render/visibility.hpp"
-#include "engine/render/visibility_plugin.hpp"
+#include "engine/visibility/visibility.hpp"
+#include "engine/visibility/visibility_plugin.hpp"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // Transform propagation down the hierarchy.
-#include "engine/render/transform_plugin.hpp"
+#include "engine/transform/transform_plugin.hpp"
 
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
 
 #include "engine/app/app.hpp"
-#include "engine/render/detail/hierarchy_propagation.hpp"
-#include "engine/render/detail/system_ticks.hpp"
-#include "engine/render/global_transform.hpp"
-#include "engine/render/transform.hpp"
+#include "engine/ecs/detail/hierarchy_propagation.hpp"
+#include "engine/ecs/detail/system_ticks.hpp"
+#include "engine/transform/global_transform.hpp"
+#include "engine/transform/transform.hpp"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 // Visibility propagation down the hierarchy. An unchanged result leaves no change mark, so
 // Changed<InheritedVisibility> means the entity appeared or disappeared.
-#include "engine/render/visibility_plugin.hpp"
+#include "engine/visibility/visibility_plugin.hpp"
 
 #include "engine/app/app.hpp"
-#include "engine/render/detail/hierarchy_propagation.hpp"
-#include "engine/render/detail/system_ticks.hpp"
-#include "engine/render/visibility.hpp"
+#include "engine/ecs/detail/hierarchy_propagation.hpp"
+#include "engine/ecs/detail/system_ticks.hpp"
+#include "engine/visibility/visibility.hpp"
 
 namespace engine {
 
