@@ -66,6 +66,7 @@ class Monkey {
             app_.update();
             ++report_.frames;
             check();
+            follow();
             const Screen after = screen();
             if (after != before && !report_.failure) {
                 entered(after);
@@ -330,7 +331,7 @@ class Monkey {
 
     void choose_plan(int floor) {
         const std::uint32_t roll = below(100);
-        if (roll < 55) {
+        if (roll < 45) {
             plan_ = Plan::Climb;
         } else if (roll < 75 && floor > 1) {
             plan_ = Plan::Descend;
@@ -446,7 +447,7 @@ class Monkey {
         entered(screen());
     }
 
-    // --- the rules ---
+    // --- the rules, and what the run did ---
     void check() {
         if (app_.should_exit()) {
             fail("the game asked to exit");
@@ -454,8 +455,11 @@ class Monkey {
         }
         if (auto broken = broken_run_rule(world())) {
             fail(*broken);
-            return;
         }
+    }
+
+    // Counts the floors climbed and descended and adds the frame to the fingerprint.
+    void follow() {
         using spirewalk::floor::components::CurrentFloor;
         using spirewalk::floor::components::Floor;
         int floor = 0;
@@ -476,6 +480,8 @@ class Monkey {
         }
         if (floor != last_floor_ && floor > 0) {
             note("on floor " + std::to_string(floor));
+            // A new floor, a new plan: up again, back down, or a wander.
+            plan_frames_ = 0;
         }
         last_floor_ = floor;
         report_.deepest_floor = std::max(report_.deepest_floor, floor);

@@ -3,7 +3,6 @@
 // included) keeps them too, and a seed replays the same run.
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -16,11 +15,13 @@ namespace {
 using test_support::Monkey;
 using test_support::MonkeyReport;
 
-// The sanitizer build plays fewer frames.
+// The sanitizer build plays fewer seeds for fewer frames.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kScale = 4;
+constexpr int kScale = 2;
+constexpr std::uint64_t kSeeds = 4;
 #else
 constexpr int kScale = 1;
+constexpr std::uint64_t kSeeds = 12;
 #endif
 
 MonkeyReport play_windowless(std::uint64_t seed, int frames) {
@@ -30,9 +31,8 @@ MonkeyReport play_windowless(std::uint64_t seed, int frames) {
 }
 
 TEST(MonkeyRun, KeepsTheRulesOverWholeGamesThatReachDeepPlay) {
-    constexpr std::uint64_t kSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     MonkeyReport total;
-    for (std::uint64_t seed : kSeeds) {
+    for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
         const MonkeyReport report = play_windowless(seed, 5000 / kScale);
         EXPECT_FALSE(report.failure) << describe(report);
         total.games += report.games;
@@ -42,19 +42,32 @@ TEST(MonkeyRun, KeepsTheRulesOverWholeGamesThatReachDeepPlay) {
         total.deepest_floor = std::max(total.deepest_floor, report.deepest_floor);
     }
     // Otherwise the rules were only ever checked near the start of a run.
-    const int seeds = static_cast<int>(std::size(kSeeds));
+    const int seeds = static_cast<int>(kSeeds);
     EXPECT_GT(total.games, seeds) << "too few games were played again after the first";
     EXPECT_GT(total.pauses, seeds);
     EXPECT_GT(total.ascents, seeds);
-    EXPECT_GT(total.descents, seeds / 4);
+    EXPECT_GE(total.descents, seeds / 2);
     EXPECT_GE(total.deepest_floor, 4);
 }
 
+// The binary's own composition, window and renderer included, plays the same run as the
+// windowless one the other tests use.
 TEST(MonkeyRun, KeepsTheRulesInTheGameAsTheBinaryBuildsIt) {
-    test_support::RenderedGame game;
-    const MonkeyReport report = Monkey(game.app(), 20).run(1200 / kScale);
-    EXPECT_FALSE(report.failure) << describe(report);
-    EXPECT_GE(report.games, 1);
+    constexpr std::uint64_t kSeed = 41;
+    constexpr int kRenderedFrames = 1200;
+    MonkeyReport rendered;
+    {
+        test_support::RenderedGame game;
+        rendered = Monkey(game.app(), kSeed).run(kRenderedFrames);
+    }
+    EXPECT_FALSE(rendered.failure) << describe(rendered);
+    EXPECT_GE(rendered.games, 2);
+    EXPECT_GE(rendered.ascents, 1);
+    const MonkeyReport windowless = play_windowless(kSeed, kRenderedFrames);
+    EXPECT_EQ(rendered.fingerprint, windowless.fingerprint)
+        << "the game without its window plays otherwise:\n"
+        << describe(rendered) << "\n"
+        << describe(windowless);
 }
 
 TEST(MonkeyRun, ASeedReplaysTheSameRun) {
