@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <thread>
@@ -25,27 +24,15 @@
 #include "src/maze/components.hpp"
 #include "src/player/components.hpp"
 #include "src/screens/screen.hpp"
+#include "tests/common/clicks.hpp"
 #include "tests/common/headless_ui.hpp"
 #include "tests/common/held_keys.hpp"
 #include "tests/common/maze_route.hpp"
+#include "tests/common/monkey_report.hpp"
 #include "tests/common/run_invariants.hpp"
 #include "tests/common/window_input.hpp"
 
 namespace test_support {
-
-struct MonkeyReport {
-    std::uint64_t seed = 0;
-    int frames = 0;  // frames played, not counting waits for loads and for silence
-    std::optional<std::string> failure;
-    int games = 0;  // runs started from the title
-    int ascents = 0;
-    int descents = 0;
-    int pauses = 0;
-    int deepest_floor = 0;
-    // Over the screen, floor and player of every frame: equal for two runs of one seed.
-    std::uint64_t fingerprint = 14695981039346656037ull;
-    std::deque<std::string> recent;  // the last actions, oldest first
-};
 
 class Monkey {
   public:
@@ -77,14 +64,6 @@ class Monkey {
 
   private:
     enum class Plan { Wander, Climb, Descend, Idle };
-
-    // A click in progress: onto the point, press, hold, release.
-    struct Pointer {
-        glm::vec2 at{0.0f, 0.0f};
-        int frame = 0;
-        int hold = 0;
-        bool active = false;
-    };
 
     static constexpr int kLogLength = 24;
     static constexpr auto kWaitLimit = std::chrono::seconds(20);
@@ -151,26 +130,9 @@ class Monkey {
     }
 
     void click(glm::vec2 at, const std::string& what) {
-        pointer_ = Pointer{at, 0, static_cast<int>(below(4)), true};
+        clicks_.start(at, static_cast<int>(below(4)));
         note("click " + what + " at (" + std::to_string(static_cast<int>(at.x)) + "," +
              std::to_string(static_cast<int>(at.y)) + ")");
-    }
-
-    // One frame of the click in progress: the cursor goes there, then the button goes down and,
-    // some frames later, up.
-    void drive_pointer() {
-        if (!pointer_.active) {
-            return;
-        }
-        if (pointer_.frame == 0) {
-            move_cursor(world(), pointer_.at);
-        } else if (pointer_.frame == 1) {
-            send_mouse_button(world(), engine::MouseButton::Left, engine::ButtonState::Pressed);
-        } else if (pointer_.frame >= 2 + pointer_.hold) {
-            send_mouse_button(world(), engine::MouseButton::Left, engine::ButtonState::Released);
-            pointer_.active = false;
-        }
-        ++pointer_.frame;
     }
 
     std::optional<glm::vec2> button_centre(std::string_view text) {
@@ -223,7 +185,7 @@ class Monkey {
     // --- the screens ---
     void act(Screen now) {
         keys_.before_frame(world());
-        drive_pointer();
+        clicks_.before_frame(world());
         switch (now) {
             case Screen::Splash:
                 if (chance(40)) {
@@ -246,7 +208,7 @@ class Monkey {
     }
 
     void act_on_title() {
-        if (pointer_.active || chance(2)) {
+        if (clicks_.active() || chance(2)) {
             return;
         }
         if (percent(75)) {
@@ -261,7 +223,7 @@ class Monkey {
     }
 
     void act_on_pause() {
-        if (pointer_.active || percent(60)) {
+        if (clicks_.active() || percent(60)) {
             return;
         }
         const std::uint32_t roll = below(100);
@@ -403,11 +365,7 @@ class Monkey {
     // have ended. The first count is the one every later visit must match.
     void count_title() {
         keys_.release_all(world());
-        if (pointer_.active) {
-            send_mouse_button(world(), engine::MouseButton::Left, engine::ButtonState::Released);
-            pointer_.active = false;
-        }
-        move_cursor(world(), std::nullopt);
+        clicks_.cancel(world());
         const auto deadline = std::chrono::steady_clock::now() + kWaitLimit;
         int quiet = 0;
         while (quiet < 3) {
@@ -504,29 +462,12 @@ class Monkey {
     gridloom::rng::SeededRng rng_;
     MonkeyReport report_;
     HeldKeys keys_;
-    Pointer pointer_;
+    Clicks clicks_;
     Plan plan_ = Plan::Wander;
     int plan_frames_ = 0;
     int last_floor_ = 0;
     bool came_from_title_ = false;
     std::optional<TitleCensus> first_title_;
 };
-
-// The report as lines: the failure, the totals and the last actions.
-inline std::string describe(const MonkeyReport& report) {
-    std::string text =
-        report.failure ? *report.failure : "seed " + std::to_string(report.seed) + ": ok";
-    text += "\n  " + std::to_string(report.frames) + " frames, " + std::to_string(report.games) +
-            " games, " + std::to_string(report.pauses) + " pauses, " +
-            std::to_string(report.ascents) + " ascents, " + std::to_string(report.descents) +
-            " descents, deepest floor " + std::to_string(report.deepest_floor);
-    if (report.failure) {
-        text += "\n  last actions:";
-        for (const std::string& action : report.recent) {
-            text += "\n    " + action;
-        }
-    }
-    return text;
-}
 
 }  // namespace test_support
