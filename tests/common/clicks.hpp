@@ -1,5 +1,5 @@
-// Clicks given through the window's input, one frame at a time: the cursor onto the point, the
-// left button down in the next frame and up some frames later.
+// Clicks given through the window's input, one frame at a time: the cursor onto the point, a
+// mouse button down in the next frame and up some frames later.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -16,9 +16,10 @@ class Clicks {
     bool active() const { return active_; }
 
     // Starts a click at `at` whose button stays down for `hold` frames after the press.
-    void start(glm::vec2 at, int hold) {
+    void start(glm::vec2 at, int hold, engine::MouseButton button = engine::MouseButton::Left) {
         at_ = at;
         hold_ = hold;
+        button_ = button;
         frame_ = 0;
         active_ = true;
     }
@@ -31,9 +32,9 @@ class Clicks {
         if (frame_ == 0) {
             move_cursor(world, at_);
         } else if (frame_ == 1) {
-            send_mouse_button(world, engine::MouseButton::Left, engine::ButtonState::Pressed);
+            send_mouse_button(world, button_, engine::ButtonState::Pressed);
         } else if (frame_ >= 2 + hold_) {
-            send_mouse_button(world, engine::MouseButton::Left, engine::ButtonState::Released);
+            send_mouse_button(world, button_, engine::ButtonState::Released);
             active_ = false;
         }
         ++frame_;
@@ -42,7 +43,7 @@ class Clicks {
     // Lets go of a click in progress and takes the cursor out of the window.
     void cancel(engine::World& world) {
         if (active_ && frame_ >= 2) {
-            send_mouse_button(world, engine::MouseButton::Left, engine::ButtonState::Released);
+            send_mouse_button(world, button_, engine::ButtonState::Released);
         }
         active_ = false;
         move_cursor(world, std::nullopt);
@@ -51,6 +52,7 @@ class Clicks {
   private:
     glm::vec2 at_{0.0f, 0.0f};
     int hold_ = 0;
+    engine::MouseButton button_ = engine::MouseButton::Left;
     int frame_ = 0;
     bool active_ = false;
 };

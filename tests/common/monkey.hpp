@@ -129,10 +129,16 @@ class Monkey {
         note("tap " + key_name(key));
     }
 
+    // Mostly with the left button; now and then with one that presses no button.
     void click(glm::vec2 at, const std::string& what) {
-        clicks_.start(at, static_cast<int>(below(4)));
-        note("click " + what + " at (" + std::to_string(static_cast<int>(at.x)) + "," +
-             std::to_string(static_cast<int>(at.y)) + ")");
+        const bool left = percent(90);
+        const engine::MouseButton button =
+            left ? engine::MouseButton::Left
+                 : (percent(50) ? engine::MouseButton::Right : engine::MouseButton::Middle);
+        clicks_.start(at, static_cast<int>(below(4)), button);
+        note(std::string(left ? "click " : "other-button click ") + what + " at (" +
+             std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y)) +
+             ")");
     }
 
     std::optional<glm::vec2> button_centre(std::string_view text) {
