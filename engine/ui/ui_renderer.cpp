@@ -2,6 +2,8 @@
 // (instances built from the draw list, batched by texture).
 #include "engine/ui/ui_renderer.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -75,9 +77,10 @@ void set_sampler(GLenum target, const ImageSampler& sampler) {
     glTexParameterf(target, GL_TEXTURE_MIN_LOD, sampler.lod_min_clamp);
     glTexParameterf(target, GL_TEXTURE_MAX_LOD, sampler.lod_max_clamp);
     glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, 0);
-    if (sampler.anisotropy_clamp > 1 &&
-        epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
-        glTexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, float(sampler.anisotropy_clamp));
+    // Set also when 1, so that an image uploaded again with a new sampler drops an old clamp.
+    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+        glTexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                        float(std::max<std::uint16_t>(sampler.anisotropy_clamp, 1)));
     }
 }
 
