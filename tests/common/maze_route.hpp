@@ -2,7 +2,6 @@
 // by a test: the first step of the shortest way to a tile, and the key pair of a direction.
 #pragma once
 
-#include <cstdint>
 #include <deque>
 #include <optional>
 #include <unordered_map>
@@ -48,11 +47,11 @@ inline std::optional<gridloom::HexDirection> first_step(const gridloom::maze::Ma
 }
 
 // The keys that walk toward `direction` whenever that side is open: the pair for a diagonal,
-// the single key whose straight direction it is otherwise. Orientation 1 is flat-topped.
+// the single key whose straight direction it is otherwise.
 inline std::vector<engine::KeyCode> keys_toward(gridloom::HexDirection direction,
-                                                std::uint8_t orientation) {
+                                                bool flat_topped) {
     using engine::KeyCode;
-    if (orientation == 1) {
+    if (flat_topped) {
         switch (direction.index()) {
             case 0:
                 return {KeyCode::S, KeyCode::D};

@@ -330,7 +330,7 @@ class Monkey {
                  const spirewalk::maze::components::MazeConfig& config, gridloom::HexCoord at) {
         const gridloom::HexCoord goal = plan_ == Plan::Climb ? config.end_pos : config.start_pos;
         if (const auto step = first_step(maze, at, goal)) {
-            hold(keys_toward(*step, config.layout.orientation));
+            hold(keys_toward(*step, config.layout.is_flat_topped()));
             return;
         }
         if (at != goal) {
@@ -343,7 +343,7 @@ class Monkey {
             const std::vector<gridloom::HexDirection> open = open_sides(maze, at);
             if (!open.empty()) {
                 hold(keys_toward(open[below(static_cast<std::uint32_t>(open.size()))],
-                                 config.layout.orientation));
+                                 config.layout.is_flat_topped()));
             }
         }
         if (percent(70)) {

@@ -18,8 +18,8 @@
 #include "src/hint/plugin.hpp"
 #include "src/lib.hpp"
 #include "src/maze/plugin.hpp"
-#include "src/player/mod.hpp"
-#include "src/screens/mod.hpp"
+#include "src/player/plugin.hpp"
+#include "src/screens/plugin.hpp"
 #include "src/stats/plugin.hpp"
 #include "src/theme/plugin.hpp"
 

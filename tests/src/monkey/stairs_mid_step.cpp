@@ -96,7 +96,8 @@ class StairsGame {
                 if (!step) {
                     break;
                 }
-                keys_.hold(world(), test_support::keys_toward(*step, config().layout.orientation));
+                keys_.hold(world(),
+                           test_support::keys_toward(*step, config().layout.is_flat_topped()));
             }
             frame();
         }
@@ -116,7 +117,7 @@ class StairsGame {
 
     // The keys of a step toward `side` go down; E goes down `delay` frames later (0: with them).
     void step_and_press_e(HexDirection side, int delay) {
-        keys_.hold(world(), test_support::keys_toward(side, config().layout.orientation));
+        keys_.hold(world(), test_support::keys_toward(side, config().layout.is_flat_topped()));
         for (int i = 0; i < delay; ++i) {
             frame();
         }
