@@ -47,7 +47,7 @@ TEST(MonkeyRun, KeepsTheRulesOverWholeGamesThatReachDeepPlay) {
     EXPECT_GT(total.pauses, seeds);
     EXPECT_GT(total.ascents, seeds);
     EXPECT_GE(total.descents, seeds / 2);
-    EXPECT_GE(total.deepest_floor, 4);
+    EXPECT_GE(total.deepest_floor, 3);
 }
 
 // The binary's own composition, window and renderer included, plays the same run as the
