@@ -10,9 +10,6 @@ namespace {
 
 constexpr std::size_t permutations = 720;  // 6!
 
-// Directions 0 to 5 packed 3 bits each, position 0 lowest.
-constexpr std::uint32_t unshuffled = 0 | 1u << 3 | 2u << 6 | 3u << 9 | 4u << 12 | 5u << 15;
-
 constexpr std::uint32_t direction_at(std::uint32_t order, std::uint32_t position) {
     return (order >> (3 * position)) & 7u;
 }
