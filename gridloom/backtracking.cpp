@@ -107,14 +107,14 @@ bool Walk::carve_from(HexCoord tile) {
         resume_.reserve(resume_.size() + 1);
         resume_.push_back(here_);
     }
-    enter(tile, from_start);
+    enter(tile, back_to_resume);
     return true;
 }
 
-void Walk::enter(HexCoord tile, std::uint32_t from) {
+void Walk::enter(HexCoord tile, std::uint32_t back) {
     const std::size_t i = guarded_index(tile);
     visited_[i / 64] |= std::uint64_t{1} << (i % 64);
-    stack_.push(shuffled_order(rng_) | from << from_shift);
+    stack_.push(shuffled_order(rng_) | back << back_shift);
     here_ = tile;
 }
 
@@ -148,10 +148,10 @@ void Walk::run() {
         }
         candidates &= ~0u << tried;
         if (candidates == 0) {
-            const std::uint32_t from = top >> from_shift;
+            const std::uint32_t back = top >> back_shift;
             stack_.pop();
-            if (from != from_start) {
-                here_ = neighbour(here_, HexDirection(static_cast<std::uint8_t>(from)).opposite());
+            if (back != back_to_resume) {
+                here_ = neighbour(here_, HexDirection(static_cast<std::uint8_t>(back)));
             } else if (!resume_.empty()) {
                 here_ = resume_.back();
                 resume_.pop_back();
@@ -166,7 +166,7 @@ void Walk::run() {
         // The same as removing each wall by coordinate; both tiles are known to exist.
         maze_.walls_[*maze_.index_of(c)].remove(d);
         maze_.walls_[*maze_.index_of(n)].remove(d.opposite());
-        enter(n, d.index());
+        enter(n, d.opposite().index());
     }
 }
 

@@ -35,15 +35,15 @@ class Walk {
 
   private:
     // A tile being walked is one word: its shuffled directions (3 bits each, the first to try
-    // lowest), above them how many have been tried, and above that the direction the walk came
-    // in by. Only the top tile's position is kept; each tile below is the neighbour back along
-    // that direction, so a word is a third of a position-carrying entry.
+    // lowest), above them how many have been tried, and above that the direction back to the
+    // tile it was entered from. Only the top tile's position is kept; each tile below is its
+    // neighbour that way, so a word is a third of a position-carrying entry.
     static constexpr int tried_shift = 18;
-    static constexpr int from_shift = 21;
-    // The direction of a tile entered by carve_from: there is no way back from it.
-    static constexpr std::uint32_t from_start = 7;
+    static constexpr int back_shift = 21;
+    // The way back from a tile entered by carve_from: to where the walk was before, if anywhere.
+    static constexpr std::uint32_t back_to_resume = 7;
 
-    void enter(HexCoord tile, std::uint32_t from);
+    void enter(HexCoord tile, std::uint32_t back);
     // Bit d set: the neighbour toward d is a tile of the maze that the walk has not entered.
     std::uint32_t unvisited_neighbours(HexCoord tile) const noexcept;
     std::size_t guarded_index(HexCoord tile) const noexcept {

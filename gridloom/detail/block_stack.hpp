@@ -11,31 +11,53 @@ namespace gridloom::detail {
 
 class BlockStack {
   public:
-    bool empty() const noexcept { return size_ == 0; }
+    bool empty() const noexcept { return top_ == nullptr; }
 
-    std::uint32_t& top() noexcept {
-        const std::size_t last = size_ - 1;
-        return blocks_[last / block_words][last % block_words];
-    }
+    // The word on top; the stack must not be empty. It stays in place while words are pushed
+    // above it.
+    std::uint32_t& top() noexcept { return *top_; }
 
     // Throws std::bad_alloc when a new block cannot be had; the stack is then unchanged.
     void push(std::uint32_t word) {
-        if (size_ == blocks_.size() * block_words) {
-            blocks_.reserve(blocks_.size() + 1);
-            blocks_.push_back(std::make_unique_for_overwrite<std::uint32_t[]>(block_words));
+        if (top_ == nullptr || top_ + 1 == begin_ + block_words) {
+            enter_block(top_ == nullptr ? 0 : block_ + 1);
+        } else {
+            ++top_;
         }
-        blocks_[size_ / block_words][size_ % block_words] = word;
-        ++size_;
+        *top_ = word;
     }
 
-    void pop() noexcept { --size_; }
+    // The stack must not be empty. Emptied blocks are kept for the next push.
+    void pop() noexcept {
+        if (top_ != begin_) {
+            --top_;
+        } else if (block_ == 0) {
+            top_ = nullptr;
+        } else {
+            --block_;
+            begin_ = blocks_[block_].get();
+            top_ = begin_ + block_words - 1;
+        }
+    }
 
   private:
     // 256 KiB a block.
     static constexpr std::size_t block_words = std::size_t{1} << 16;
 
+    void enter_block(std::size_t index) {
+        if (index == blocks_.size()) {
+            blocks_.reserve(index + 1);
+            blocks_.push_back(std::make_unique_for_overwrite<std::uint32_t[]>(block_words));
+        }
+        block_ = index;
+        begin_ = blocks_[index].get();
+        top_ = begin_;
+    }
+
     std::vector<std::unique_ptr<std::uint32_t[]>> blocks_;
-    std::size_t size_ = 0;
+    std::size_t block_ = 0;
+    std::uint32_t* begin_ = nullptr;
+    std::uint32_t* top_ = nullptr;
 };
 
 }  // namespace gridloom::detail
