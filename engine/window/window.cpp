@@ -93,6 +93,10 @@ struct WindowDeleter {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
 };
 
+struct FenceDeleter {
+    void operator()(GLsync fence) const { glDeleteSync(fence); }
+};
+
 struct ContextDeleter {
     void operator()(void* context) const { SDL_GL_DeleteContext(context); }
 };
@@ -105,6 +109,8 @@ struct Window::Impl {
     std::unique_ptr<void, ContextDeleter> context;
     // The offscreen driver's swap presents nothing, so nothing would ever finish a frame's work.
     bool offscreen = false;
+    // There, the fence after the last frame: waited for at the end of the next one.
+    std::unique_ptr<__GLsync, FenceDeleter> last_frame;
     // The swap waits for the display's refresh by itself.
     bool swap_paced = false;
     // Vsync was asked for but the swap does not wait: the run loop paces the frames instead.
@@ -233,8 +239,14 @@ std::vector<WindowEvent> Window::poll_events() {
 void Window::swap() {
     SDL_GL_SwapWindow(impl_->window.get());
     // Without a real present, Mesa queues every frame's commands and their memory for ever.
+    // Waiting for the frame before (rather than this one) lets it finish while this one is
+    // built.
     if (impl_->offscreen) {
-        glFinish();
+        if (impl_->last_frame) {
+            glClientWaitSync(impl_->last_frame.get(), GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+        }
+        impl_->last_frame.reset(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+        glFlush();
     }
 }
 

@@ -29,8 +29,9 @@ class Window {
     // Takes every pending platform event, translated; untranslatable events are dropped.
     std::vector<WindowEvent> poll_events();
 
-    // Presents the frame drawn since the last swap. On the offscreen driver it waits for the
-    // frame's work to finish, as there is no present that would.
+    // Presents the frame drawn since the last swap. On the offscreen driver, where no present
+    // completes a frame, it waits for the previous frame's work to finish, so that no more than
+    // one frame is ever queued.
     void swap();
 
     // How long a frame should last when the swap does not wait for the display itself (vsync
