@@ -120,4 +120,6 @@ void draw_words(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(carve)->Arg(258)->Arg(50)->Unit(benchmark::kMillisecond);
+// 75 M tiles: the time and the peak bytes per tile of a large board.
+BENCHMARK(carve)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(draw_words)->Arg(258)->Arg(50)->Unit(benchmark::kMillisecond);

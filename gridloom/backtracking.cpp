@@ -10,9 +10,6 @@ namespace {
 
 constexpr std::size_t permutations = 720;  // 6!
 
-// Directions 0 to 5 packed 3 bits each, position 0 lowest.
-constexpr std::uint32_t unshuffled = 0 | 1u << 3 | 2u << 6 | 3u << 9 | 4u << 12 | 5u << 15;
-
 constexpr std::uint32_t direction_at(std::uint32_t order, std::uint32_t position) {
     return (order >> (3 * position)) & 7u;
 }
@@ -106,19 +103,19 @@ bool Walk::carve_from(HexCoord tile) {
     if (!maze_.contains(tile)) {
         return false;
     }
-    enter(tile);
+    if (!stack_.empty()) {
+        resume_.reserve(resume_.size() + 1);
+        resume_.push_back(here_);
+    }
+    enter(tile, back_to_resume);
     return true;
 }
 
-void Walk::enter(HexCoord tile) {
+void Walk::enter(HexCoord tile, std::uint32_t back) {
     const std::size_t i = guarded_index(tile);
     visited_[i / 64] |= std::uint64_t{1} << (i % 64);
-    const std::uint32_t order = shuffled_order(rng_);
-    if (stack_.empty()) {
-        // The walk may go nearly as deep as the maze is large; one allocation up front.
-        stack_.reserve(maze_.size());
-    }
-    stack_.push_back(Entry{tile, order});
+    stack_.push(shuffled_order(rng_) | back << back_shift);
+    here_ = tile;
 }
 
 std::uint32_t Walk::unvisited_neighbours(HexCoord tile) const noexcept {
@@ -142,27 +139,34 @@ std::uint32_t Walk::unvisited_neighbours(HexCoord tile) const noexcept {
 // shuffled order, and picks the first whose neighbour is unvisited now.
 void Walk::run() {
     while (!stack_.empty()) {
-        Entry& top = stack_.back();
-        const std::uint32_t tried = top.order >> tried_shift;
-        const std::uint32_t open = unvisited_neighbours(top.pos);
+        std::uint32_t& top = stack_.top();
+        const std::uint32_t tried = (top >> tried_shift) & 7u;
+        const std::uint32_t open = unvisited_neighbours(here_);
         std::uint32_t candidates = 0;
         for (std::uint32_t p = 0; p < HexDirection::count; ++p) {
-            candidates |= ((open >> direction_at(top.order, p)) & 1u) << p;
+            candidates |= ((open >> direction_at(top, p)) & 1u) << p;
         }
         candidates &= ~0u << tried;
         if (candidates == 0) {
-            stack_.pop_back();
+            const std::uint32_t back = top >> back_shift;
+            stack_.pop();
+            if (back != back_to_resume) {
+                here_ = neighbour(here_, HexDirection(static_cast<std::uint8_t>(back)));
+            } else if (!resume_.empty()) {
+                here_ = resume_.back();
+                resume_.pop_back();
+            }
             continue;
         }
         const auto position = static_cast<std::uint32_t>(std::countr_zero(candidates));
-        const HexDirection d(static_cast<std::uint8_t>(direction_at(top.order, position)));
-        top.order = (top.order & ((1u << tried_shift) - 1)) | (position + 1) << tried_shift;
-        const HexCoord c = top.pos;
+        const HexDirection d(static_cast<std::uint8_t>(direction_at(top, position)));
+        top = (top & ~(7u << tried_shift)) | (position + 1) << tried_shift;
+        const HexCoord c = here_;
         const HexCoord n = neighbour(c, d);
         // The same as removing each wall by coordinate; both tiles are known to exist.
         maze_.walls_[*maze_.index_of(c)].remove(d);
         maze_.walls_[*maze_.index_of(n)].remove(d.opposite());
-        enter(n);
+        enter(n, d.opposite().index());
     }
 }
 

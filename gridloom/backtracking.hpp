@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "gridloom/detail/block_stack.hpp"
 #include "gridloom/hex.hpp"
 #include "gridloom/maze.hpp"
 #include "gridloom/rng.hpp"
@@ -17,7 +18,8 @@ namespace gridloom::maze {
 std::array<HexDirection, HexDirection::count> shuffle_directions(rng::SeededRng& rng);
 
 // One depth-first walk over a maze. The stack lives on the heap, so a walk of any length runs
-// in constant thread stack.
+// in constant thread stack, and it grows with the walk's depth rather than the maze's size. The
+// constructor, carve_from and run throw std::bad_alloc when memory runs out.
 class Walk {
   public:
     Walk(Maze& maze, rng::SeededRng& rng);
@@ -32,15 +34,16 @@ class Walk {
     bool visited(HexCoord tile) const;
 
   private:
-    // A tile being walked: where it is, its shuffled directions (3 bits each, the first to
-    // try lowest) and, above them, how many have been tried.
-    struct Entry {
-        HexCoord pos;
-        std::uint32_t order = 0;
-    };
+    // A tile being walked is one word: its shuffled directions (3 bits each, the first to try
+    // lowest), above them how many have been tried, and above that the direction back to the
+    // tile it was entered from. Only the top tile's position is kept; each tile below is its
+    // neighbour that way, so a word is a third of a position-carrying entry.
     static constexpr int tried_shift = 18;
+    static constexpr int back_shift = 21;
+    // The way back from a tile entered by carve_from: to where the walk was before, if anywhere.
+    static constexpr std::uint32_t back_to_resume = 7;
 
-    void enter(HexCoord tile);
+    void enter(HexCoord tile, std::uint32_t back);
     // Bit d set: the neighbour toward d is a tile of the maze that the walk has not entered.
     std::uint32_t unvisited_neighbours(HexCoord tile) const noexcept;
     std::size_t guarded_index(HexCoord tile) const noexcept {
@@ -59,11 +62,16 @@ class Walk {
     std::int32_t guarded_radius_ = 0;
     std::vector<std::int64_t> guarded_row_base_;
     std::vector<std::uint64_t> visited_;
-    std::vector<Entry> stack_;
+    detail::BlockStack stack_;
+    // The position of the tile on top of the stack.
+    HexCoord here_;
+    // Where the walk resumes when a tile entered by carve_from over a walk in progress is done.
+    std::vector<HexCoord> resume_;
 };
 
 // Carves `maze` in place from `start`, with a SeededRng made from `seed`, or with the calling
-// thread's generator when there is none. Nothing is carved when `start` is not a tile.
+// thread's generator when there is none. Nothing is carved when `start` is not a tile. Throws
+// std::bad_alloc when the walk runs out of memory, leaving the maze part carved.
 void generate_backtracking(Maze& maze, HexCoord start, std::optional<std::uint64_t> seed);
 
 }  // namespace gridloom::maze

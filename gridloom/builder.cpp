@@ -1,6 +1,8 @@
 // The maze builder.
 #include "gridloom/builder.hpp"
 
+#include <new>
+
 #include "gridloom/backtracking.hpp"
 
 namespace gridloom::maze {
@@ -8,6 +10,9 @@ namespace gridloom::maze {
 std::string to_string(const MazeBuildError& error) {
     if (const auto* outside = std::get_if<StartOutsideMaze>(&error)) {
         return "StartOutsideMaze" + display_tile_position(MazeTile{outside->start, WallSet{}});
+    }
+    if (std::holds_alternative<OutOfMemory>(error)) {
+        return "OutOfMemory";
     }
     return "MissingRadius";
 }
@@ -22,9 +27,14 @@ Result<Maze, MazeBuildError> build_maze(const MazeOptions& options) {
     if (options.start && options.start->length() > radius) {
         return Unexpected<MazeBuildError>{StartOutsideMaze{*options.start}};
     }
-    Maze maze = Maze::filled(radius);
-    generate_backtracking(maze, options.start.value_or(HexCoord{0, 0}), options.seed);
-    return maze;
+    try {
+        Maze maze = Maze::filled(radius);
+        generate_backtracking(maze, options.start.value_or(HexCoord{0, 0}), options.seed);
+        return maze;
+    } catch (const std::bad_alloc&) {
+        // Whatever was allocated is freed by now; the program carries on without the maze.
+        return Unexpected<MazeBuildError>{OutOfMemory{}};
+    }
 }
 
 }  // namespace gridloom::maze

@@ -32,13 +32,20 @@ struct StartOutsideMaze {
     friend constexpr bool operator==(const StartOutsideMaze&, const StartOutsideMaze&) = default;
 };
 
-using MazeBuildError = std::variant<MissingRadius, StartOutsideMaze>;
+// The memory for the board, or for the walk that carves it, could not be had. Any radius is
+// accepted, but the board of radius r takes about 1.2 r^2 bytes (r = 65535: 13 GB).
+struct OutOfMemory {
+    friend constexpr bool operator==(const OutOfMemory&, const OutOfMemory&) = default;
+};
 
-// "MissingRadius" or "StartOutsideMaze(x,y)".
+using MazeBuildError = std::variant<MissingRadius, StartOutsideMaze, OutOfMemory>;
+
+// "MissingRadius", "StartOutsideMaze(x,y)" or "OutOfMemory".
 std::string to_string(const MazeBuildError& error);
 
 // A perfect maze of the given radius, carved from the start (or (0,0)) with the seed. With a
-// seed the result depends only on the radius, the start and the seed.
+// seed the result depends only on the radius, the start and the seed. Never throws: running out
+// of memory is the OutOfMemory error.
 Result<Maze, MazeBuildError> build_maze(const MazeOptions& options);
 
 }  // namespace gridloom::maze

@@ -8,6 +8,9 @@ packages=(
   fonts-dejavu-core libgtest-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 libegl1
   xvfb xdotool imagemagick x11-utils
+  # The fuzz targets: clang with its libFuzzer and sanitizer runtimes (only recommended by
+  # clang, so named here).
+  clang libclang-rt-14-dev
 )
 
 missing=()

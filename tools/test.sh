@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds everything (game, tests, benchmarks) and runs every test.
+# Sets up, builds everything (game, tests, benchmarks) and runs every test, then fuzzes each
+# parser for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -11,3 +12,8 @@ ctest --preset release -j "$(nproc)"
 cmake --preset debug-sanitize
 cmake --build --preset debug-sanitize
 ctest --preset debug-sanitize -j "$(nproc)" -E '^e2e_'
+# Each fuzz target for about 20 s from its seed corpus under the same sanitizers (clang,
+# libFuzzer); a crash, a sanitizer report or a broken invariant fails its test.
+cmake --preset fuzz
+cmake --build --preset fuzz
+ctest --preset fuzz -j "$(nproc)"

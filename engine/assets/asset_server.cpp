@@ -64,7 +64,8 @@ std::shared_ptr<void> AssetServer::channel_of(
 }
 
 AssetServer::LoadStart AssetServer::begin_load(std::type_index type, std::string_view path) {
-    const std::optional<std::string> normal = normalize_asset_path(path);
+    AssetPathCheck checked = check_asset_path(path);
+    const std::optional<std::string>& normal = checked.normal;
     const std::string key = normal ? *normal : std::string(path);
 
     std::lock_guard lock(*mutex_);
@@ -86,7 +87,7 @@ AssetServer::LoadStart AssetServer::begin_load(std::type_index type, std::string
 
     if (!normal) {
         // Reported through the same queue as a file that is missing, so it fails the same way.
-        state_->report_failure({id, std::string(path), "path is outside the asset folder"});
+        state_->report_failure({id, std::string(path), std::move(checked.reason)});
         return {std::move(strong), nullptr, {}, false};
     }
     return {std::move(strong), entry->second.channel, root_ / *normal, true};

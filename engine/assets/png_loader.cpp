@@ -1,4 +1,5 @@
 // PNG decoding with libpng: palette, grey, 16-bit and interlaced images all become 8-bit RGBA.
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -12,6 +13,10 @@ namespace {
 
 // Larger images are refused rather than risking a huge allocation on a bad header.
 constexpr std::uint32_t max_side = 16384;
+
+// Deflate expands its input at most about 1032 times, so a file that could not hold its image
+// even at that rate is refused before any pixel memory is allocated.
+constexpr std::uint64_t max_deflate_ratio = 1032;
 
 struct MemoryReader {
     const std::uint8_t* data = nullptr;
@@ -67,6 +72,17 @@ bool decode(DecodeState* state) {
     png_set_read_fn(png, state, &read_memory);
     png_set_user_limits(png, max_side, max_side);
     png_read_info(png, info);
+
+    // The filtered rows that the image data must inflate to: a filter byte and the row.
+    const std::uint64_t filtered_bytes =
+        std::uint64_t{png_get_image_height(png, info)} * (png_get_rowbytes(png, info) + 1);
+    if (filtered_bytes > max_deflate_ratio * state->reader.size) {
+        char message[160];
+        std::snprintf(message, sizeof(message),
+                      "file of %zu bytes is too small to hold its %ux%u image", state->reader.size,
+                      png_get_image_width(png, info), png_get_image_height(png, info));
+        png_error(png, message);
+    }
 
     const png_byte color_type = png_get_color_type(png, info);
     const png_byte bit_depth = png_get_bit_depth(png, info);

@@ -11,9 +11,14 @@ namespace engine {
 
 namespace {
 
-// Longer sounds are refused: a sound effect decoded whole into memory has no business being
-// this large, and a bad header must not trigger a huge allocation.
-constexpr ogg_int64_t max_frames = 48000LL * 60 * 30;
+// Longer sounds are refused: a sound decoded whole into memory has no business holding more
+// samples (over all channels) than 30 minutes of 48 kHz stereo.
+constexpr std::size_t max_samples = std::size_t{48000} * 60 * 30 * 2;
+
+std::string too_long(ogg_int64_t frames, int channels) {
+    return "sound too long: " + std::to_string(frames) + " frames of " + std::to_string(channels) +
+           " channels, more than the " + std::to_string(max_samples) + " samples a sound may have";
+}
 
 struct MemoryStream {
     const std::uint8_t* data = nullptr;
@@ -96,12 +101,12 @@ LoadResult<AudioSource> AssetLoader<AudioSource>::load(std::span<const std::uint
     AudioSource source;
     source.sample_rate = static_cast<int>(info->rate);
     source.channels = info->channels;
+    // The length in the header is only a claim: it refuses the file early, but the buffer grows
+    // with the decoded data rather than being sized from it.
     const ogg_int64_t total = ov_pcm_total(file.get(), -1);
-    if (total > max_frames) {
-        return LoadResult<AudioSource>::fail("sound too long");
-    }
-    if (total > 0) {
-        source.samples.reserve(static_cast<std::size_t>(total) * info->channels);
+    const auto channels = static_cast<std::size_t>(source.channels);
+    if (total > 0 && static_cast<std::uint64_t>(total) > max_samples / channels) {
+        return LoadResult<AudioSource>::fail(too_long(total, source.channels));
     }
 
     int section = 0;
@@ -122,8 +127,9 @@ LoadResult<AudioSource> AssetLoader<AudioSource>::load(std::span<const std::uint
         if (!current || current->channels != source.channels || current->rate != info->rate) {
             return LoadResult<AudioSource>::fail("chained sections differ in layout");
         }
-        if (static_cast<ogg_int64_t>(source.frames()) + frames > max_frames) {
-            return LoadResult<AudioSource>::fail("sound too long");
+        if (source.samples.size() + static_cast<std::size_t>(frames) * channels > max_samples) {
+            return LoadResult<AudioSource>::fail(
+                too_long(static_cast<ogg_int64_t>(source.frames()) + frames, source.channels));
         }
         for (long f = 0; f < frames; ++f) {
             for (int c = 0; c < source.channels; ++c) {

@@ -2,8 +2,10 @@
 #include "engine/window/window.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -59,8 +61,40 @@ struct VideoSubsystem {
     VideoSubsystem& operator=(const VideoSubsystem&) = delete;
 };
 
+// With no display to reach and no driver asked for, SDL falls back to a driver that shows
+// nothing; a desktop program must say why it cannot start rather than run unseen.
+void refuse_fallback_without_display() {
+    const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (requested != nullptr && *requested != '\0') {
+        return;
+    }
+    const char* current = SDL_GetCurrentVideoDriver();
+    const std::string driver = current != nullptr ? current : "";
+    if (driver == "offscreen" || driver == "dummy") {
+        throw std::runtime_error(
+            "no display available: no X11 or Wayland display could be opened (is DISPLAY or "
+            "WAYLAND_DISPLAY set?), and SDL fell back to its \"" +
+            driver + "\" driver, which shows nothing; set SDL_VIDEODRIVER=" + driver +
+            " to run without a display on purpose");
+    }
+}
+
+// The display's refresh rate, or 60 Hz when the driver does not know it.
+std::chrono::nanoseconds refresh_interval(SDL_Window* window) {
+    constexpr int fallback_hz = 60;
+    SDL_DisplayMode mode{};
+    const int hz = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0
+                       ? mode.refresh_rate
+                       : fallback_hz;
+    return std::chrono::nanoseconds(std::chrono::seconds(1)) / hz;
+}
+
 struct WindowDeleter {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+
+struct FenceDeleter {
+    void operator()(GLsync fence) const { glDeleteSync(fence); }
 };
 
 struct ContextDeleter {
@@ -73,9 +107,19 @@ struct Window::Impl {
     VideoSubsystem video;
     std::unique_ptr<SDL_Window, WindowDeleter> window;
     std::unique_ptr<void, ContextDeleter> context;
+    // The offscreen driver's swap presents nothing, so nothing would ever finish a frame's work.
+    bool offscreen = false;
+    // There, the fence after the last frame: waited for at the end of the next one.
+    std::unique_ptr<__GLsync, FenceDeleter> last_frame;
+    // The swap waits for the display's refresh by itself.
+    bool swap_paced = false;
+    // Vsync was asked for but the swap does not wait: the run loop paces the frames instead.
+    bool pace = false;
 };
 
 Window::Window(const WindowSettings& settings) : impl_(std::make_unique<Impl>()) {
+    refuse_fallback_without_display();
+    impl_->offscreen = video_driver() == "offscreen";
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -107,14 +151,15 @@ Window::Window(const WindowSettings& settings) : impl_(std::make_unique<Impl>())
     if (!impl_->context) {
         throw_sdl_error("Could not create an OpenGL 3.3 core context");
     }
-    // Adaptive vsync first, plain vsync if the driver refuses it.
+    // Adaptive vsync first, plain vsync if the driver refuses it. An offscreen swap waits for
+    // nothing whatever the interval.
     if (settings.vsync) {
-        if (SDL_GL_SetSwapInterval(-1) != 0) {
-            SDL_GL_SetSwapInterval(1);
-        }
+        const bool synced = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+        impl_->swap_paced = synced && !impl_->offscreen;
     } else {
         SDL_GL_SetSwapInterval(0);
     }
+    impl_->pace = settings.vsync && !impl_->swap_paced;
 }
 
 Window::~Window() = default;
@@ -193,6 +238,20 @@ std::vector<WindowEvent> Window::poll_events() {
 
 void Window::swap() {
     SDL_GL_SwapWindow(impl_->window.get());
+    // Without a real present, Mesa queues every frame's commands and their memory for ever.
+    // Waiting for the frame before (rather than this one) lets it finish while this one is
+    // built.
+    if (impl_->offscreen) {
+        if (impl_->last_frame) {
+            glClientWaitSync(impl_->last_frame.get(), GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+        }
+        impl_->last_frame.reset(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+        glFlush();
+    }
+}
+
+std::chrono::nanoseconds Window::frame_interval() const {
+    return impl_->pace ? refresh_interval(impl_->window.get()) : std::chrono::nanoseconds(0);
 }
 
 glm::uvec2 Window::drawable_size() const {

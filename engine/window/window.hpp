@@ -1,6 +1,7 @@
 // The platform window with its OpenGL context, and its event pump.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,8 +15,10 @@ namespace engine {
 
 // Opens a window with a current OpenGL 3.3 (or newer) core context; closing it on destruction.
 // Runs on whatever video driver SDL picks, honouring SDL_VIDEODRIVER (e.g. "offscreen" for
-// tests with no display). Only one Window may exist at a time. Throws std::runtime_error when
-// the window or the context cannot be created.
+// tests with no display). A driver that shows nothing ("offscreen", "dummy") is refused unless
+// asked for by name: with no display, window creation fails with "no display available: ...".
+// Only one Window may exist at a time. Throws std::runtime_error when the window or the context
+// cannot be created.
 class Window {
   public:
     explicit Window(const WindowSettings& settings);
@@ -26,8 +29,15 @@ class Window {
     // Takes every pending platform event, translated; untranslatable events are dropped.
     std::vector<WindowEvent> poll_events();
 
-    // Presents the frame drawn since the last swap.
+    // Presents the frame drawn since the last swap. On the offscreen driver, where no present
+    // completes a frame, it waits for the previous frame's work to finish, so that no more than
+    // one frame is ever queued.
     void swap();
+
+    // How long a frame should last when the swap does not wait for the display itself (vsync
+    // asked for but not available): the display's refresh interval, or 1/60 s when unknown.
+    // Zero when the swap paces the frames, or when vsync is off.
+    std::chrono::nanoseconds frame_interval() const;
 
     // Size of the drawing surface in physical pixels; (0, 0) while minimised.
     glm::uvec2 drawable_size() const;

@@ -10,6 +10,7 @@
 #include "engine/input/input_events.hpp"
 #include "engine/input/input_plugin.hpp"
 #include "engine/render/render_context.hpp"
+#include "engine/window/detail/frame_pacer.hpp"
 #include "engine/window/window_events.hpp"
 #include "engine/window/window_info.hpp"
 
@@ -77,17 +78,25 @@ void poll_window_events(ResMut<RenderContext> context, ResMut<WindowInfo> info,
 }
 
 // Runs frames until an exit is requested. A minimised window presents nothing, so nothing
-// paces the loop: it naps instead of spinning.
+// paces the loop: it naps instead of spinning. Where the swap does not wait for the display,
+// the loop waits out the rest of each refresh interval itself.
 AppExit run_window_loop(App& app) {
+    detail::FramePacer pacer;
     for (;;) {
         app.update();
         if (std::optional<AppExit> exit = app.should_exit()) {
             return *exit;
         }
         const auto* context = app.world().get_resource<RenderContext>();
-        if (context != nullptr && context->window().is_minimized()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (context == nullptr) {
+            continue;
         }
+        if (context->window().is_minimized()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        std::this_thread::sleep_until(
+            pacer.next_start(detail::FramePacer::Clock::now(), context->window().frame_interval()));
     }
 }
 

@@ -5,11 +5,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 
 #include <png.h>
 #include <vorbis/vorbisenc.h>
+
+#include <ogg/ogg.h>
+#include <zlib.h>
 
 namespace testing_media {
 
@@ -36,7 +40,21 @@ void write_bytes(const std::filesystem::path& path, const std::vector<std::uint8
     }
 }
 
+std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        throw std::runtime_error("cannot read " + path.string());
+    }
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
 namespace {
+
+void put_u32_be(std::uint8_t* out, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        out[i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+    }
+}
 
 struct PngFile {
     FILE* file = nullptr;
@@ -163,6 +181,53 @@ void write_png(const std::filesystem::path& path, std::uint32_t width, std::uint
         png_write_row(out.png, row.data());
     }
     png_write_end(out.png, nullptr);
+}
+
+std::vector<std::uint8_t> png_claiming(std::uint32_t width, std::uint32_t height) {
+    const TempFolder folder;
+    const std::filesystem::path path = folder.path() / "seed.png";
+    write_png(path, 1, 1, {10, 20, 30, 255});
+    std::vector<std::uint8_t> bytes = read_bytes(path);
+    // The signature (8 bytes), then IHDR: length (4), type (4), width, height, 5 more bytes, CRC
+    // over type and data.
+    constexpr std::size_t type_at = 12;
+    constexpr std::size_t data_size = 13;
+    put_u32_be(&bytes[type_at + 4], width);
+    put_u32_be(&bytes[type_at + 8], height);
+    const auto crc = static_cast<std::uint32_t>(crc32(0, &bytes[type_at], 4 + data_size));
+    put_u32_be(&bytes[type_at + 4 + data_size], crc);
+    return bytes;
+}
+
+void set_last_granule(std::vector<std::uint8_t>& ogg, std::int64_t granule) {
+    // Pages start with "OggS"; the header is 27 bytes plus one lacing value per segment.
+    std::size_t last = ogg.size();
+    for (std::size_t at = 0; at + 27 <= ogg.size();) {
+        if (std::memcmp(&ogg[at], "OggS", 4) != 0) {
+            throw std::runtime_error("not an Ogg page");
+        }
+        const std::size_t segments = ogg[at + 26];
+        std::size_t body = 0;
+        for (std::size_t s = 0; s < segments; ++s) {
+            body += ogg[at + 27 + s];
+        }
+        last = at;
+        at += 27 + segments + body;
+    }
+    if (last == ogg.size()) {
+        throw std::runtime_error("no Ogg page");
+    }
+    for (int i = 0; i < 8; ++i) {
+        ogg[last + 6 + i] =
+            static_cast<std::uint8_t>(static_cast<std::uint64_t>(granule) >> (8 * i));
+    }
+    const std::size_t header_len = 27 + std::size_t{ogg[last + 26]};
+    ogg_page page{};
+    page.header = &ogg[last];
+    page.header_len = static_cast<long>(header_len);
+    page.body = &ogg[last + header_len];
+    page.body_len = static_cast<long>(ogg.size() - last - header_len);
+    ogg_page_checksum_set(&page);
 }
 
 std::vector<std::uint8_t> encode_ogg(int sample_rate, int channels,

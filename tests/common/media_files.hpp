@@ -41,5 +41,14 @@ std::vector<float> sine(int sample_rate, int channels, std::size_t frames, float
                         float amplitude);
 
 void write_bytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path);
+
+// A PNG of 1 x 1 pixel whose header then claims `width` x `height`, its checksum mended: a file
+// far too small for the image it announces.
+std::vector<std::uint8_t> png_claiming(std::uint32_t width, std::uint32_t height);
+
+// Rewrites the granule position (the frame count so far) of the last page of an Ogg stream and
+// mends that page's checksum: a sound that claims another length than it holds.
+void set_last_granule(std::vector<std::uint8_t>& ogg, std::int64_t granule);
 
 }  // namespace testing_media

@@ -86,6 +86,7 @@ TEST_F(AssetPluginTest, EachFailedLoadIsLoggedOnceNamingItsPath) {
         {"images/corrupt.png", {0x89, 'P', 'N', 'G', 1, 2, 3}, true},
         {"audio/missing.ogg", {}, false},
         {"audio/corrupt.ogg", {'O', 'g', 'g', 'S', 0, 0, 9, 9}, false},
+        {"images/claims.png", testing_media::png_claiming(16384, 16384), true},
     };
     std::vector<UntypedHandle> handles;
     for (const Case& c : cases) {

@@ -3,7 +3,9 @@
 #include "engine/assets/asset_server.hpp"
 
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include "engine/audio/audio_source.hpp"
 
 #include "tests/common/media_files.hpp"
+#include <sys/stat.h>
 
 namespace engine {
 namespace {
@@ -73,6 +76,15 @@ class AssetServerTest : public ::testing::Test {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return false;
+    }
+
+    // Loads a file that must fail, as an image or as a sound, and waits until it has.
+    UntypedHandle load_until_failed(const std::string& path, bool image) {
+        UntypedHandle handle = image ? UntypedHandle(server.load<Image>(path))
+                                     : UntypedHandle(server.load<AudioSource>(path));
+        EXPECT_TRUE(run_until([&] { return settled(handle.id()); }));
+        EXPECT_EQ(server.load_state(handle.id()), LoadState::Failed);
+        return handle;
     }
 
     bool settled(const UntypedAssetId& id) {
@@ -138,10 +150,7 @@ TEST_F(AssetServerTest, BrokenFilesFailWithOneErrorEach) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        const UntypedHandle handle = c.image ? UntypedHandle(server.load<Image>(c.path))
-                                             : UntypedHandle(server.load<AudioSource>(c.path));
-        ASSERT_TRUE(run_until([&] { return settled(handle.id()); }));
-        EXPECT_EQ(server.load_state(handle.id()), LoadState::Failed);
+        const UntypedHandle handle = load_until_failed(c.path, c.image);
         EXPECT_EQ(server.recursive_dependency_load_state(handle.id()), LoadState::Failed);
         EXPECT_FALSE(server.is_loaded_with_dependencies(handle.id()));
 
@@ -155,6 +164,55 @@ TEST_F(AssetServerTest, BrokenFilesFailWithOneErrorEach) {
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0].path, c.path);
         EXPECT_FALSE(errors[0].reason.empty());
+    }
+    EXPECT_EQ(images.len(), 0u);
+    EXPECT_EQ(sounds.len(), 0u);
+}
+
+// Files and paths a careless or hostile user may leave: each fails once, saying what happened,
+// and none is read whole when it is too large to be an asset.
+TEST_F(AssetServerTest, HostileFilesAndPathsFailSayingWhatHappened) {
+    write_image("images/ok.png");
+    std::filesystem::create_symlink("loop_b.png", root() / "images/loop_a.png");
+    std::filesystem::create_symlink("loop_a.png", root() / "images/loop_b.png");
+    std::filesystem::create_directories(root() / "images/folder.png");
+    ASSERT_EQ(mkfifo((root() / "images/pipe.png").c_str(), 0600), 0);
+    // Sparse: a gigabyte that takes no disk space.
+    std::ofstream(root() / "images/huge.png").close();
+    std::filesystem::resize_file(root() / "images/huge.png", std::uintmax_t{1} << 30);
+    testing_media::write_bytes(root() / "images/claims.png",
+                               testing_media::png_claiming(16384, 16384));
+    std::vector<std::uint8_t> long_sound =
+        testing_media::encode_ogg(48000, 255, testing_media::sine(48000, 255, 4800, 440.0f, 0.5f));
+    testing_media::set_last_granule(long_sound, 48000LL * 60 * 30);
+    testing_media::write_bytes(root() / "audio/claims.ogg", long_sound);
+
+    const struct {
+        std::string path;
+        bool image;
+        const char* reason;
+    } cases[] = {
+        {"images/missing.png", true, "file not found"},
+        {"images/loop_a.png", true, "too many levels of symbolic links"},
+        {"images/" + std::string(307, 'n') + ".png", true, "file name too long"},
+        {"images/ok.png/", true, "not a file: the path ends with a separator"},
+        {".", true, "not a file: the path names the asset folder itself"},
+        {std::string("images/ok\0.png", 14), true, "invalid path: it holds a NUL character"},
+        {"", true, "invalid path: it is empty"},
+        {"images/folder.png", true, "not a regular file"},
+        {"images/pipe.png", true, "not a regular file"},
+        {"images/huge.png", true,
+         "file too large: 1073741824 bytes, more than the 268435456 an asset may have"},
+        {"images/claims.png", true, "too small to hold its 16384x16384 image"},
+        {"audio/claims.ogg", false, "sound too long: 86400000 frames of 255 channels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const UntypedHandle handle = load_until_failed(c.path, c.image);
+        const std::vector<LoadError> errors = server.take_load_errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].path, c.path);
+        EXPECT_NE(errors[0].reason.find(c.reason), std::string::npos) << errors[0].reason;
     }
     EXPECT_EQ(images.len(), 0u);
     EXPECT_EQ(sounds.len(), 0u);
@@ -347,6 +405,9 @@ TEST(AssetPath, NormalisesOrRejects) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(normalize_asset_path(c.requested), c.expected) << c.requested;
+        const AssetPathCheck checked = check_asset_path(c.requested);
+        EXPECT_EQ(checked.normal, c.expected) << c.requested;
+        EXPECT_EQ(checked.reason.empty(), c.expected.has_value()) << c.requested;
     }
 }
 

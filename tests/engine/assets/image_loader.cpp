@@ -1,6 +1,8 @@
 // PNG decoding of every colour layout to 8-bit RGBA, and refusal of bad data.
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +96,29 @@ TEST(PngLoader, RefusesBadData) {
         EXPECT_FALSE(result.value) << "input " << i;
         EXPECT_FALSE(result.error.empty()) << "input " << i;
     }
+}
+
+// A file cannot hold more than about 1032 bytes of image data per byte (deflate's limit), so a
+// header claiming far more is refused before any pixel memory is taken; a real image that
+// compresses as well as any can still loads.
+TEST(PngLoader, HeaderClaimingMoreThanTheFileCanHoldIsRefused) {
+    for (const auto& [width, height] : {std::pair{16384u, 16384u}, std::pair{4000u, 3000u}}) {
+        const LoadResult<Image> result = decode(testing_media::png_claiming(width, height));
+        ASSERT_FALSE(result.value);
+        EXPECT_NE(result.error.find("too small to hold its " + std::to_string(width) + "x" +
+                                    std::to_string(height) + " image"),
+                  std::string::npos)
+            << result.error;
+    }
+
+    testing_media::TempFolder temp;
+    testing_media::write_png(temp.path() / "black.png", 2048, 2048,
+                             std::vector<std::uint8_t>(std::size_t{2048} * 2048 * 4, 0));
+    const std::vector<std::uint8_t> black = read_all(temp.path() / "black.png");
+    const LoadResult<Image> loaded = decode(black);
+    ASSERT_TRUE(loaded.value) << loaded.error << " (" << black.size() << " bytes)";
+    EXPECT_EQ(loaded.value->width, 2048u);
+    EXPECT_EQ(loaded.value->rgba8.size(), std::size_t{2048} * 2048 * 4);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // Ogg Vorbis decoding of real encoded streams, and refusal of bad data.
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_source.hpp"
@@ -61,4 +63,44 @@ TEST(OggLoader, RefusesBadData) {
 }
 
 }  // namespace
+// The length in the last page is a claim: beyond 30 minutes of 48 kHz stereo (counted over
+// every channel) it is refused outright, and within it the samples are what the data holds.
+TEST(OggLoader, LengthClaimsAreBoundedOverAllChannelsAndNeverTrusted) {
+    constexpr std::int64_t half_hour = 48000LL * 60 * 30;
+    // Long enough to span several pages, as the length is read from the pages' differences.
+    const struct {
+        int channels;
+        std::size_t frames;
+        std::int64_t claimed_frames;
+        bool loads;
+    } cases[] = {
+        {255, 4800, half_hour, false},
+        {2, 96000, half_hour + 1, false},
+        {2, 96000, half_hour, true},
+        {1, 96000, 2 * half_hour, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.channels) + " channels, " + std::to_string(c.claimed_frames) +
+                     " frames claimed");
+        std::vector<std::uint8_t> bytes = testing_media::encode_ogg(
+            48000, c.channels, testing_media::sine(48000, c.channels, c.frames, 440.0f, 0.5f));
+        testing_media::set_last_granule(bytes, c.claimed_frames);
+        const LoadResult<AudioSource> result = AssetLoader<AudioSource>::load(bytes, {});
+        if (!c.loads) {
+            ASSERT_FALSE(result.value);
+            EXPECT_EQ(
+                result.error.rfind("sound too long: " + std::to_string(c.claimed_frames) +
+                                       " frames of " + std::to_string(c.channels) + " channels",
+                                   0),
+                0u)
+                << result.error;
+            continue;
+        }
+        ASSERT_TRUE(result.value) << result.error;
+        EXPECT_GE(result.value->frames(), c.frames);
+        EXPECT_LT(result.value->frames(), 2 * c.frames);
+        EXPECT_EQ(result.value->samples.size(), result.value->frames() * c.channels);
+    }
+}
+
 }  // namespace engine

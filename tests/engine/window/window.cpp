@@ -1,14 +1,44 @@
 // The SDL window on the test machine's driver (offscreen under CTest): context, size, events.
 #include "engine/window/window.hpp"
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <stdexcept>
+#include <string>
 #include <variant>
+#include <vector>
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 namespace {
+
+// Unsets environment variables for a scope and puts them back after.
+class UnsetEnvironment {
+  public:
+    explicit UnsetEnvironment(std::vector<std::string> names) {
+        for (std::string& name : names) {
+            const char* value = std::getenv(name.c_str());
+            saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+            unsetenv(name.c_str());
+        }
+    }
+    UnsetEnvironment(const UnsetEnvironment&) = delete;
+    UnsetEnvironment& operator=(const UnsetEnvironment&) = delete;
+    ~UnsetEnvironment() {
+        for (const auto& [name, value] : saved_) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
+            }
+        }
+    }
+
+  private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
 
 engine::WindowSettings small_hidden(const char* title) {
     engine::WindowSettings settings;
@@ -55,6 +85,38 @@ TEST(Window, CanBeOpenedAgainAfterClosing) {
         window.swap();
         EXPECT_GE(epoxy_gl_version(), 33);
     }
+}
+
+// With no display and no driver named, SDL would fall back to one that shows nothing; the
+// window refuses that with a clear error. A machine that has a real driver to offer (a console
+// with KMS/DRM) opens on it instead, which is no silent fallback either.
+TEST(Window, WithoutADisplayOrANamedDriverSaysThereIsNoDisplay) {
+    const UnsetEnvironment no_display({"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"});
+    try {
+        const engine::Window window(small_hidden("no display"));
+        EXPECT_NE(window.video_driver(), "offscreen");
+        EXPECT_NE(window.video_driver(), "dummy");
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("no display available: ", 0), 0u) << error.what();
+        EXPECT_NE(std::string(error.what()).find("SDL_VIDEODRIVER=offscreen"), std::string::npos)
+            << error.what();
+    }
+}
+
+// The offscreen swap never waits for a display, so with vsync asked for the run loop has to
+// pace the frames; with vsync off nothing paces them.
+TEST(Window, OffscreenFramesArePacedOnlyWhenVsyncIsAskedFor) {
+    engine::WindowSettings settings = small_hidden("pacing");
+    settings.vsync = true;
+    {
+        const engine::Window window(settings);
+        ASSERT_EQ(window.video_driver(), "offscreen");
+        EXPECT_GE(window.frame_interval(), std::chrono::milliseconds(4));
+        EXPECT_LE(window.frame_interval(), std::chrono::milliseconds(34));
+    }
+    settings.vsync = false;
+    const engine::Window window(settings);
+    EXPECT_EQ(window.frame_interval(), std::chrono::nanoseconds(0));
 }
 
 TEST(Window, TranslatesPlatformEvents) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -21,6 +22,7 @@ using gridloom::maze::build_maze;
 using gridloom::maze::Maze;
 using gridloom::maze::Walk;
 using gridloom::rng::SeededRng;
+using gridloom_test::is_perfect_maze;
 
 // The walls of every board tile, looked up by coordinate in fill order, hashed with FNV-1a.
 std::uint64_t wall_hash(const Maze& maze, std::int32_t r) {
@@ -104,6 +106,26 @@ TEST(Walk, VisitsEveryTileAndConsumesAPinnedNumberOfWords) {
     EXPECT_EQ(rng.next_u32(), word_after(99, 489));
 }
 
+TEST(Walk, ASecondStartIsWalkedToTheEndThenTheWalkReturnsToTheFirst) {
+    // The second start walks every tile it can reach; the first, entered but never left, stays
+    // closed; the walk then returns to it and ends there.
+    Maze maze = Maze::filled(5);
+    SeededRng rng(31);
+    Walk walk(maze, rng);
+    ASSERT_TRUE(walk.carve_from(HexCoord{-5, 0}));
+    ASSERT_TRUE(walk.carve_from(HexCoord{5, 0}));
+    EXPECT_FALSE(walk.carve_from(HexCoord{6, 0}));
+    walk.run();
+    std::size_t open_sides = 0;
+    for (const auto& tile : maze) {
+        EXPECT_TRUE(walk.visited(tile.pos)) << tile.pos.x << "," << tile.pos.y;
+        open_sides += 6 - static_cast<std::size_t>(std::popcount(tile.walls.bits()));
+    }
+    EXPECT_EQ(maze.find(HexCoord{-5, 0})->walls.bits(), 0x3F);
+    // A tree over every tile but the first start: one passage fewer than tiles less one.
+    EXPECT_EQ(open_sides, 2 * (maze.size() - 2));
+}
+
 TEST(GenerateBacktracking, StartWithoutATileCarvesNothing) {
     Maze maze = Maze::filled(3);
     const Maze before = maze;
@@ -141,6 +163,8 @@ TEST(SeededMazes, WallsArePinned) {
         {30, {-5, 17}, 987654321, 0x72df6adf99c5ed5eull},
         {100, {0, 0}, 18446744073709551615ull, 0x14244a8aebb6efd6ull},
         {258, {0, 0}, 2024, 0xf1106e715e6e8a62ull},
+        // Deep enough that the walk's stack spans several of its blocks.
+        {600, {0, 0}, 2024, 0xe7385f250807971eull},
     };
     for (const Case& c : cases) {
         const auto maze = build_maze({.seed = c.seed, .start = c.start, .radius = c.radius});

@@ -2,13 +2,17 @@
 #include "gridloom/builder.hpp"
 
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "perfect_maze.hpp"
+#include <sys/resource.h>
 
 namespace {
 
@@ -17,6 +21,7 @@ using gridloom::maze::build_maze;
 using gridloom::maze::Maze;
 using gridloom::maze::MazeOptions;
 using gridloom::maze::MissingRadius;
+using gridloom::maze::OutOfMemory;
 using gridloom::maze::StartOutsideMaze;
 using gridloom_test::is_perfect_maze;
 
@@ -55,6 +60,52 @@ TEST(BuildMaze, StartOnTheCornerOfTheBoardCarvesTheWholeBoard) {
     const auto rim = build_maze({.seed = 3, .start = HexCoord{4, -4}, .radius = 4});
     ASSERT_TRUE(rim.has_value());
     EXPECT_TRUE(is_perfect_maze(*rim, 4));
+}
+
+// The address space in use now, in bytes.
+std::size_t address_space_in_use() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmSize:", 0) == 0) {
+            return std::stoull(line.substr(7)) * 1024;
+        }
+    }
+    return 0;
+}
+
+// Builds two boards past a cap on the address space: one whose board alone is too large
+// (radius 65535: 13 GB), and one whose board and visited bits fit with 4 MiB to spare, which
+// the carve's stack outgrows. 0 when each fails with OutOfMemory and a small board builds
+// afterwards, as nothing of the failed builds is held.
+int build_past_a_memory_cap() {
+    constexpr std::size_t radius = 3000;
+    constexpr std::size_t tiles = 3 * radius * (radius + 1) + 1;
+    const std::size_t board_and_bits = tiles + tiles / 8 + (std::size_t{4} << 20);
+    const rlim_t limit = address_space_in_use() + board_and_bits + (std::size_t{4} << 20);
+    const rlimit cap{limit, limit};
+    if (setrlimit(RLIMIT_AS, &cap) != 0) {
+        return 3;
+    }
+    for (const std::uint16_t r : {std::uint16_t{65535}, static_cast<std::uint16_t>(radius)}) {
+        const auto result = build_maze({.seed = 1, .radius = r});
+        if (result.has_value() || !std::holds_alternative<OutOfMemory>(result.error()) ||
+            to_string(result.error()) != "OutOfMemory") {
+            return 1;
+        }
+    }
+    return build_maze({.seed = 1, .radius = 300}).has_value() ? 0 : 2;
+}
+
+// Running out of memory is a returned error: the program carries on. In a child process with
+// its address space capped; the address sanitizer's allocator aborts instead of throwing.
+TEST(BuildMazeDeathTest, RunningOutOfMemoryIsAnErrorNotAnAbort) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reports running out of memory as fatal";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(build_past_a_memory_cap()), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 TEST(BuildMaze, RadiusZeroIsOneClosedTile) {
