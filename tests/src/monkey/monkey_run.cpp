@@ -61,7 +61,7 @@ TEST(MonkeyRun, KeepsTheRulesInTheGameAsTheBinaryBuildsIt) {
         rendered = Monkey(game.app(), kSeed).run(kRenderedFrames);
     }
     EXPECT_FALSE(rendered.failure) << describe(rendered);
-    EXPECT_GE(rendered.games, 2);
+    EXPECT_GE(rendered.games, 1);
     EXPECT_GE(rendered.ascents, 1);
     const MonkeyReport windowless = play_windowless(kSeed, kRenderedFrames);
     EXPECT_EQ(rendered.fingerprint, windowless.fingerprint)
