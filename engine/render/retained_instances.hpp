@@ -1,0 +1,124 @@
+// The scene's instances as they are kept between frames: one batch per (mesh, material,
+// subtree), each a packed array of instance rows whose GPU copy is rewritten only over the
+// slots that changed, with world bounds per batch and per subtree for culling.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/render/draw_list.hpp"
+#include "engine/visibility/aabb.hpp"
+
+namespace engine {
+
+struct InstanceBatch {
+    // Stable for the batch's life, so that GPU objects can be kept by it; 0 marks a free entry.
+    std::uint64_t id = 0;
+    RenderAssetId mesh = 0;
+    RenderAssetId material = 0;
+    std::uint32_t group = 0;  // index into the groups
+    std::vector<InstanceTransform> instances;
+    std::vector<std::uint32_t> owners;  // entity index of each slot
+    // World bounds of every instance (it may be larger than needed until rebuilt).
+    Aabb bounds = Aabb::empty();
+    // Slots written since the GPU copy was last brought up to date.
+    std::size_t dirty_begin = 0;
+    std::size_t dirty_end = 0;
+    bool bounds_stale = false;
+
+    bool is_dirty() const { return dirty_begin < dirty_end; }
+    void clear_dirty() { dirty_begin = dirty_end = 0; }
+};
+
+// The instances under one root entity (the top of a hierarchy).
+struct InstanceGroup {
+    std::uint64_t id = 0;    // 0 marks a free entry
+    std::uint64_t root = 0;  // the root entity's bits
+    std::vector<std::uint32_t> batches;
+    Aabb bounds = Aabb::empty();
+};
+
+class RetainedInstances {
+  public:
+    // Local bounds of a mesh, none while the mesh is not available.
+    using MeshBounds = std::function<std::optional<Aabb>(RenderAssetId)>;
+
+    // Puts (or keeps) the entity's instance in its batch with this placement.
+    void place(std::uint32_t entity, RenderAssetId mesh, RenderAssetId material, std::uint64_t root,
+               const glm::mat4& world_from_local);
+    void remove(std::uint32_t entity);
+    bool contains(std::uint32_t entity) const;
+    // Entities that hold an instance, in no particular order.
+    template <class F>
+    void for_each_entity(F&& f) const {
+        for (std::uint32_t index = 0; index < slots_.size(); ++index) {
+            if (slots_[index].batch != kNone) {
+                f(index);
+            }
+        }
+    }
+
+    // Drops the batches and groups emptied since the last call, rebuilds stale bounds and
+    // brings the group bounds up to date. A mesh whose bounds changed must be passed to
+    // `mesh_changed` first.
+    void finish(const MeshBounds& mesh_bounds);
+    void mesh_changed(RenderAssetId mesh);
+
+    const std::vector<InstanceBatch>& batches() const { return batches_; }
+    std::vector<InstanceBatch>& batches() { return batches_; }
+    const std::vector<InstanceGroup>& groups() const { return groups_; }
+    std::size_t instance_count() const { return instance_count_; }
+
+    // Ids of batches and groups gone since the last call, for whoever keeps GPU objects.
+    std::vector<std::uint64_t> take_released_batches() {
+        return std::exchange(released_batches_, {});
+    }
+    std::vector<std::uint64_t> take_released_groups() {
+        return std::exchange(released_groups_, {});
+    }
+
+  private:
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    struct Slot {
+        std::uint32_t batch = kNone;
+        std::uint32_t slot = 0;
+    };
+    struct BatchKey {
+        RenderAssetId mesh;
+        RenderAssetId material;
+        std::uint64_t root;
+        friend bool operator==(const BatchKey&, const BatchKey&) = default;
+    };
+    struct BatchKeyHash {
+        std::size_t operator()(const BatchKey& key) const {
+            std::uint64_t h = key.mesh * 0x9E3779B97F4A7C15ull;
+            h ^= key.material + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
+            h ^= key.root + 0x94D049BB133111EBull + (h << 6) + (h >> 2);
+            return static_cast<std::size_t>(h);
+        }
+    };
+
+    std::uint32_t batch_for(RenderAssetId mesh, RenderAssetId material, std::uint64_t root);
+    std::uint32_t group_for(std::uint64_t root);
+    static void mark_dirty(InstanceBatch& batch, std::size_t slot);
+
+    std::vector<Slot> slots_;  // by entity index
+    std::vector<InstanceBatch> batches_;
+    std::vector<InstanceGroup> groups_;
+    std::unordered_map<BatchKey, std::uint32_t, BatchKeyHash> batch_lookup_;
+    std::unordered_map<std::uint64_t, std::uint32_t> group_lookup_;
+    std::vector<std::uint64_t> released_batches_;
+    std::vector<std::uint64_t> released_groups_;
+    std::vector<std::uint32_t> free_batches_;
+    std::vector<std::uint32_t> free_groups_;
+    std::vector<std::uint32_t> emptied_;  // batches that lost their last instance
+    std::vector<RenderAssetId> changed_meshes_;
+    std::uint64_t next_id_ = 1;
+    std::size_t instance_count_ = 0;
+};
+
+}  // namespace engine
