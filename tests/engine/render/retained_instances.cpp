@@ -1,0 +1,170 @@
+// The retained instances' bookkeeping: batches stay packed, only the slots that changed are
+// marked for upload, and the bounds follow the instances.
+#include "engine/render/retained_instances.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/transform/transform.hpp"
+
+namespace {
+
+using engine::Aabb;
+using engine::RetainedInstances;
+
+constexpr std::uint64_t kRootA = 100;
+constexpr std::uint64_t kRootB = 200;
+const Aabb kUnitBox{glm::vec3(-1.0f), glm::vec3(1.0f)};
+
+glm::mat4 at(float x) {
+    return engine::Transform::from_xyz(x, 0.0f, 0.0f).compute_matrix();
+}
+
+std::optional<Aabb> unit_bounds(engine::RenderAssetId) {
+    return kUnitBox;
+}
+
+const engine::InstanceBatch& only_batch(const RetainedInstances& scene) {
+    const engine::InstanceBatch* found = nullptr;
+    for (const engine::InstanceBatch& batch : scene.batches()) {
+        if (batch.id != 0) {
+            EXPECT_EQ(found, nullptr) << "more than one batch";
+            found = &batch;
+        }
+    }
+    EXPECT_NE(found, nullptr);
+    return *found;
+}
+
+class RetainedInstancesTest : public ::testing::Test {
+  protected:
+    // Five instances of one (mesh, material) under one root, at x = 0..4, uploaded.
+    RetainedInstancesTest() {
+        for (std::uint32_t e = 0; e < 5; ++e) {
+            scene.place(e, 1, 2, kRootA, at(static_cast<float>(e)));
+        }
+        scene.finish(unit_bounds);
+        upload_all();
+    }
+
+    void upload_all() {
+        for (engine::InstanceBatch& batch : scene.batches()) {
+            batch.clear_dirty();
+        }
+    }
+
+    RetainedInstances scene;
+};
+
+TEST_F(RetainedInstancesTest, PlacingTheSameMatrixAgainMarksNothing) {
+    for (std::uint32_t e = 0; e < 5; ++e) {
+        scene.place(e, 1, 2, kRootA, at(static_cast<float>(e)));
+    }
+    EXPECT_FALSE(only_batch(scene).is_dirty());
+}
+
+TEST_F(RetainedInstancesTest, MovingOneInstanceMarksOnlyItsSlotAndMovesTheBounds) {
+    scene.place(2, 1, 2, kRootA, at(10.0f));
+    scene.finish(unit_bounds);
+    const engine::InstanceBatch& batch = only_batch(scene);
+    EXPECT_EQ(batch.dirty_begin, 2u);
+    EXPECT_EQ(batch.dirty_end, 3u);
+    EXPECT_EQ(batch.instances[2].rows[0].w, 10.0f);
+    EXPECT_EQ(batch.bounds, (Aabb{{-1.0f, -1.0f, -1.0f}, {11.0f, 1.0f, 1.0f}}));
+    EXPECT_EQ(scene.groups()[batch.group].bounds, batch.bounds);
+}
+
+// Removing fills the hole with the last instance: the batch stays packed, and the moved
+// instance's slot is the only one to upload.
+TEST_F(RetainedInstancesTest, RemovingKeepsTheBatchPackedAndMarksTheFilledSlot) {
+    scene.remove(1);
+    scene.finish(unit_bounds);
+    const engine::InstanceBatch& batch = only_batch(scene);
+    ASSERT_EQ(batch.instances.size(), 4u);
+    EXPECT_EQ(batch.owners, (std::vector<std::uint32_t>{0, 4, 2, 3}));
+    EXPECT_EQ(batch.instances[1].rows[0].w, 4.0f);
+    EXPECT_EQ(batch.dirty_begin, 1u);
+    EXPECT_EQ(batch.dirty_end, 2u);
+    EXPECT_FALSE(scene.contains(1));
+    EXPECT_EQ(scene.instance_count(), 4u);
+
+    // The instance that moved into the hole is still found by its entity.
+    scene.place(4, 1, 2, kRootA, at(-3.0f));
+    EXPECT_EQ(only_batch(scene).instances[1].rows[0].w, -3.0f);
+
+    // Removing the last slot leaves nothing to upload.
+    upload_all();
+    scene.remove(3);
+    EXPECT_FALSE(only_batch(scene).is_dirty());
+}
+
+TEST_F(RetainedInstancesTest, InstancesUnderAnotherRootOrWithAnotherMaterialGetTheirOwnBatch) {
+    scene.place(7, 1, 2, kRootB, at(50.0f));
+    scene.place(8, 1, 3, kRootA, at(0.0f));
+    // Moving an instance to another root takes it out of its old batch.
+    scene.place(0, 1, 2, kRootB, at(51.0f));
+    scene.finish(unit_bounds);
+    std::size_t live = 0;
+    for (const engine::InstanceBatch& batch : scene.batches()) {
+        if (batch.id == 0) {
+            continue;
+        }
+        ++live;
+        const std::uint64_t root = scene.groups()[batch.group].root;
+        if (batch.material == 3) {
+            EXPECT_EQ(root, kRootA);
+            EXPECT_EQ(batch.instances.size(), 1u);
+        } else if (root == kRootB) {
+            EXPECT_EQ(batch.owners, (std::vector<std::uint32_t>{7, 0}));
+            EXPECT_EQ(batch.bounds, (Aabb{{49.0f, -1.0f, -1.0f}, {52.0f, 1.0f, 1.0f}}));
+        } else {
+            EXPECT_EQ(batch.instances.size(), 4u);
+        }
+    }
+    EXPECT_EQ(live, 3u);
+}
+
+TEST_F(RetainedInstancesTest, EmptiedBatchesAndGroupsAreReleasedOnceAndTheirEntriesReused) {
+    const std::uint64_t old_batch = only_batch(scene).id;
+    for (std::uint32_t e = 0; e < 5; ++e) {
+        scene.remove(e);
+    }
+    scene.finish(unit_bounds);
+    EXPECT_EQ(scene.take_released_batches(), (std::vector<std::uint64_t>{old_batch}));
+    EXPECT_EQ(scene.take_released_groups().size(), 1u);
+    EXPECT_TRUE(scene.take_released_batches().empty());
+
+    scene.place(3, 1, 2, kRootA, at(0.0f));
+    scene.finish(unit_bounds);
+    EXPECT_EQ(scene.batches().size(), 1u) << "the freed entry is taken again";
+    EXPECT_NE(only_batch(scene).id, old_batch) << "a new batch never reuses a released id";
+}
+
+TEST_F(RetainedInstancesTest, ABatchEmptiedAndFilledInOneFrameIsKept) {
+    const std::uint64_t id = only_batch(scene).id;
+    for (std::uint32_t e = 0; e < 5; ++e) {
+        scene.remove(e);
+    }
+    scene.place(9, 1, 2, kRootA, at(0.0f));
+    scene.finish(unit_bounds);
+    EXPECT_EQ(only_batch(scene).id, id);
+    EXPECT_TRUE(scene.take_released_batches().empty());
+}
+
+TEST_F(RetainedInstancesTest, BoundsWaitForTheMeshAndFollowItsChange) {
+    RetainedInstances fresh;
+    fresh.place(0, 1, 2, kRootA, at(0.0f));
+    fresh.finish([](engine::RenderAssetId) { return std::optional<Aabb>{}; });
+    EXPECT_TRUE(only_batch(fresh).bounds.is_empty()) << "no mesh, nothing to bound";
+
+    fresh.mesh_changed(1);
+    fresh.finish(unit_bounds);
+    EXPECT_EQ(only_batch(fresh).bounds, kUnitBox);
+
+    fresh.mesh_changed(1);
+    fresh.finish([](engine::RenderAssetId) {
+        return std::optional<Aabb>{{glm::vec3(-2.0f), glm::vec3(2.0f)}};
+    });
+    EXPECT_EQ(only_batch(fresh).bounds, (Aabb{glm::vec3(-2.0f), glm::vec3(2.0f)}));
+}
+
+}  // namespace
