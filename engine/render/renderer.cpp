@@ -285,6 +285,10 @@ void Renderer::end_frame() {
     impl_->in_frame = false;
 }
 
+void Renderer::finish() {
+    glFinish();
+}
+
 bool Renderer::frame_skipped() const {
     return impl_->target.x == 0 || impl_->target.y == 0;
 }

@@ -88,6 +88,8 @@ class Renderer {
     // as `culling` allows. Clears the dirty ranges it uploads.
     void draw_3d(const View3d& view, RetainedInstances& scene, const Culling& culling);
     void end_frame();
+    // Waits until the GPU has carried out every command sent so far (for timing the GPU side).
+    void finish();
 
     bool frame_skipped() const;
     glm::uvec2 target_size() const;
