@@ -41,12 +41,13 @@ void upload(detail::GpuBatch& gpu, InstanceBatch& batch, RenderStats& stats) {
                         batch.instances.data());
         stats.uploaded_bytes += count * kRowBytes;
     } else if (batch.is_dirty()) {
-        const std::size_t end = std::min(batch.dirty_end, count);
         glBindBuffer(GL_ARRAY_BUFFER, gpu.buffer.get());
-        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(batch.dirty_begin * kRowBytes),
-                        static_cast<GLsizeiptr>((end - batch.dirty_begin) * kRowBytes),
-                        batch.instances.data() + batch.dirty_begin);
-        stats.uploaded_bytes += (end - batch.dirty_begin) * kRowBytes;
+        batch.for_each_dirty_range([&](std::size_t begin, std::size_t end) {
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(begin * kRowBytes),
+                            static_cast<GLsizeiptr>((end - begin) * kRowBytes),
+                            batch.instances.data() + begin);
+            stats.uploaded_bytes += (end - begin) * kRowBytes;
+        });
     }
     batch.clear_dirty();
 }

@@ -33,14 +33,18 @@ std::uint32_t take_entry(std::vector<T>& entries, std::vector<std::uint32_t>& fr
 }  // namespace
 
 void RetainedInstances::mark_dirty(InstanceBatch& batch, std::size_t slot) {
-    if (!batch.is_dirty()) {
-        batch.dirty_begin = slot;
-        batch.dirty_end = slot + 1;
-    } else {
-        batch.dirty_begin = std::min(batch.dirty_begin, slot);
-        batch.dirty_end = std::max(batch.dirty_end, slot + 1);
-    }
     batch.bounds_stale = true;
+    if (batch.all_dirty) {
+        return;
+    }
+    // A batch that is not drawn for a while keeps collecting; past a quarter of its slots one
+    // whole upload is cheaper than the list.
+    if (batch.dirty.size() >= 16 && batch.dirty.size() * 4 >= batch.instances.size()) {
+        batch.dirty.clear();
+        batch.all_dirty = true;
+        return;
+    }
+    batch.dirty.push_back(static_cast<std::uint32_t>(slot));
 }
 
 std::uint32_t RetainedInstances::group_for(std::uint64_t root) {
@@ -130,10 +134,6 @@ void RetainedInstances::remove(std::uint32_t entity) {
     }
     batch.instances.pop_back();
     batch.owners.pop_back();
-    batch.dirty_end = std::min(batch.dirty_end, batch.instances.size());
-    if (batch.dirty_begin >= batch.dirty_end) {
-        batch.clear_dirty();
-    }
     batch.bounds_stale = true;
     --instance_count_;
     if (batch.instances.empty()) {
@@ -160,8 +160,10 @@ void RetainedInstances::finish(const MeshBounds& mesh_bounds) {
         batch_lookup_.erase(BatchKey{batch.mesh, batch.material, group.root});
         released_batches_.push_back(batch.id);
         batch.id = 0;
+        batch.clear_dirty();
         batch.instances.shrink_to_fit();
         batch.owners.shrink_to_fit();
+        batch.dirty.shrink_to_fit();
         free_batches_.push_back(index);
         if (group.batches.empty()) {
             group_lookup_.erase(group.root);

@@ -3,6 +3,7 @@
 // slots that changed, with world bounds per batch and per subtree for culling.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -25,13 +26,50 @@ struct InstanceBatch {
     std::vector<std::uint32_t> owners;  // entity index of each slot
     // World bounds of every instance (it may be larger than needed until rebuilt).
     Aabb bounds = Aabb::empty();
-    // Slots written since the GPU copy was last brought up to date.
-    std::size_t dirty_begin = 0;
-    std::size_t dirty_end = 0;
+    // Slots written since the GPU copy was last brought up to date (in no order, perhaps
+    // repeated), or all of them once that list would grow past a quarter of the batch.
+    std::vector<std::uint32_t> dirty;
+    bool all_dirty = false;
     bool bounds_stale = false;
 
-    bool is_dirty() const { return dirty_begin < dirty_end; }
-    void clear_dirty() { dirty_begin = dirty_end = 0; }
+    bool is_dirty() const { return all_dirty || !dirty.empty(); }
+    void clear_dirty() {
+        dirty.clear();
+        all_dirty = false;
+    }
+    // Calls `f(begin, end)` for each run of slots to upload, in order; slots a few apart are
+    // joined into one run, since a call costs more than a few rows.
+    template <class F>
+    void for_each_dirty_range(F&& f) {
+        const std::size_t size = instances.size();
+        if (all_dirty) {
+            if (size > 0) {
+                f(std::size_t{0}, size);
+            }
+            return;
+        }
+        std::sort(dirty.begin(), dirty.end());
+        constexpr std::size_t kJoin = 8;
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        for (const std::uint32_t slot : dirty) {
+            if (slot >= size) {
+                continue;  // removed since
+            }
+            if (end > begin && slot <= end + kJoin) {
+                end = std::max<std::size_t>(end, slot + 1);
+                continue;
+            }
+            if (end > begin) {
+                f(begin, end);
+            }
+            begin = slot;
+            end = slot + 1;
+        }
+        if (end > begin) {
+            f(begin, end);
+        }
+    }
 };
 
 // The instances under one root entity (the top of a hierarchy).

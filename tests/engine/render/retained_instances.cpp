@@ -23,9 +23,9 @@ std::optional<Aabb> unit_bounds(engine::RenderAssetId) {
     return kUnitBox;
 }
 
-const engine::InstanceBatch& only_batch(const RetainedInstances& scene) {
-    const engine::InstanceBatch* found = nullptr;
-    for (const engine::InstanceBatch& batch : scene.batches()) {
+engine::InstanceBatch& only_batch(RetainedInstances& scene) {
+    engine::InstanceBatch* found = nullptr;
+    for (engine::InstanceBatch& batch : scene.batches()) {
         if (batch.id != 0) {
             EXPECT_EQ(found, nullptr) << "more than one batch";
             found = &batch;
@@ -33,6 +33,15 @@ const engine::InstanceBatch& only_batch(const RetainedInstances& scene) {
     }
     EXPECT_NE(found, nullptr);
     return *found;
+}
+
+using Ranges = std::vector<std::pair<std::size_t, std::size_t>>;
+
+Ranges dirty_ranges(engine::InstanceBatch& batch) {
+    Ranges ranges;
+    batch.for_each_dirty_range(
+        [&](std::size_t begin, std::size_t end) { ranges.emplace_back(begin, end); });
+    return ranges;
 }
 
 class RetainedInstancesTest : public ::testing::Test {
@@ -65,9 +74,8 @@ TEST_F(RetainedInstancesTest, PlacingTheSameMatrixAgainMarksNothing) {
 TEST_F(RetainedInstancesTest, MovingOneInstanceMarksOnlyItsSlotAndMovesTheBounds) {
     scene.place(2, 1, 2, kRootA, at(10.0f));
     scene.finish(unit_bounds);
-    const engine::InstanceBatch& batch = only_batch(scene);
-    EXPECT_EQ(batch.dirty_begin, 2u);
-    EXPECT_EQ(batch.dirty_end, 3u);
+    engine::InstanceBatch& batch = only_batch(scene);
+    EXPECT_EQ(dirty_ranges(batch), (Ranges{{2, 3}}));
     EXPECT_EQ(batch.instances[2].rows[0].w, 10.0f);
     EXPECT_EQ(batch.bounds, (Aabb{{-1.0f, -1.0f, -1.0f}, {11.0f, 1.0f, 1.0f}}));
     EXPECT_EQ(scene.groups()[batch.group].bounds, batch.bounds);
@@ -78,12 +86,11 @@ TEST_F(RetainedInstancesTest, MovingOneInstanceMarksOnlyItsSlotAndMovesTheBounds
 TEST_F(RetainedInstancesTest, RemovingKeepsTheBatchPackedAndMarksTheFilledSlot) {
     scene.remove(1);
     scene.finish(unit_bounds);
-    const engine::InstanceBatch& batch = only_batch(scene);
+    engine::InstanceBatch& batch = only_batch(scene);
     ASSERT_EQ(batch.instances.size(), 4u);
     EXPECT_EQ(batch.owners, (std::vector<std::uint32_t>{0, 4, 2, 3}));
     EXPECT_EQ(batch.instances[1].rows[0].w, 4.0f);
-    EXPECT_EQ(batch.dirty_begin, 1u);
-    EXPECT_EQ(batch.dirty_end, 2u);
+    EXPECT_EQ(dirty_ranges(batch), (Ranges{{1, 2}}));
     EXPECT_FALSE(scene.contains(1));
     EXPECT_EQ(scene.instance_count(), 4u);
 
@@ -94,7 +101,31 @@ TEST_F(RetainedInstancesTest, RemovingKeepsTheBatchPackedAndMarksTheFilledSlot) 
     // Removing the last slot leaves nothing to upload.
     upload_all();
     scene.remove(3);
-    EXPECT_FALSE(only_batch(scene).is_dirty());
+    EXPECT_TRUE(dirty_ranges(only_batch(scene)).empty());
+}
+
+// Far-apart slots go up as runs of their own, close ones as one run, and a batch that is
+// mostly written goes up whole.
+TEST(RetainedInstances, DirtySlotsAreUploadedInRunsOrWhole) {
+    RetainedInstances scene;
+    for (std::uint32_t e = 0; e < 1000; ++e) {
+        scene.place(e, 1, 2, kRootA, at(static_cast<float>(e)));
+    }
+    auto& batch = only_batch(scene);
+    EXPECT_EQ(dirty_ranges(batch), (Ranges{{0, 1000}}));
+    batch.clear_dirty();
+
+    for (const std::uint32_t e : {900u, 10u, 12u, 500u, 10u}) {
+        scene.place(e, 1, 2, kRootA, at(-static_cast<float>(e)));
+    }
+    EXPECT_EQ(dirty_ranges(batch), (Ranges{{10, 13}, {500, 501}, {900, 901}}));
+    batch.clear_dirty();
+
+    for (std::uint32_t e = 0; e < 1000; e += 3) {
+        scene.place(e, 1, 2, kRootA, at(1.0f + static_cast<float>(e)));
+    }
+    EXPECT_TRUE(batch.all_dirty);
+    EXPECT_EQ(dirty_ranges(batch), (Ranges{{0, 1000}}));
 }
 
 TEST_F(RetainedInstancesTest, InstancesUnderAnotherRootOrWithAnotherMaterialGetTheirOwnBatch) {
