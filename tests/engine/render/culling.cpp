@@ -220,4 +220,23 @@ TEST_F(CullingTest, ASubtreeHiddenBehindANearerOneIsLeftOutUntilUncovered) {
     EXPECT_EQ(stats().groups_occluded, 0u);
 }
 
+// Most of a subtree behind a nearer wall, one cube peeking out past the wall's edge: the
+// subtree must still be drawn, since part of its bounds shows.
+TEST_F(CullingTest, ASubtreePeekingOutFromBehindANearerOneIsDrawn) {
+    const Entity wall_root = root_at(-8.75f, 0.0f, 5.0f);
+    Transform wall = Transform::identity();
+    wall.scale = {20.0f, 20.0f, 0.2f};
+    cube_under(wall_root, wall, &blue_);
+    const Entity behind = root_at(0.0f);
+    for (const float x : {-5.0f, -3.0f, -1.0f, 1.0f, 3.0f}) {
+        cube_under(behind, Transform::from_xyz(x, 0.0f, 0.0f));
+    }
+    for (int i = 0; i < 3; ++i) {
+        const engine::Screenshot shot = frame();
+        EXPECT_EQ(at(shot, 3.2f, 0.0f), kRed) << "frame " << i;
+        EXPECT_EQ(at(shot, 0.0f, 0.0f), kBlue) << "frame " << i;
+        EXPECT_EQ(stats().groups_occluded, 0u);
+    }
+}
+
 }  // namespace
