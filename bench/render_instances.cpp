@@ -63,14 +63,16 @@ struct Stage {
         size = window.drawable_size();
     }
 
-    void report(benchmark::State& state) {
+    // The immediate list draws one batch per (mesh, material) pair; retained batches are split
+    // further by subtree and cell of space.
+    void report(benchmark::State& state, std::uint32_t max_draw_calls) {
         const engine::RenderStats stats = renderer.stats();
         state.counters["draw_calls"] = stats.draw_calls;
         state.counters["instances"] = static_cast<double>(stats.instances);
         state.counters["uploaded_bytes"] = static_cast<double>(stats.uploaded_bytes);
         state.counters["gpu_instance_bytes"] = static_cast<double>(stats.instance_buffer_bytes);
-        if (stats.draw_calls > 8) {
-            state.SkipWithError("more than 8 draw calls for 8 (mesh, material) pairs");
+        if (stats.draw_calls > max_draw_calls) {
+            state.SkipWithError("more draw calls than batches");
         }
     }
 };
@@ -87,7 +89,7 @@ void BM_RenderInstances(benchmark::State& state) {
         stage.renderer.end_frame();
         stage.window.swap();
     }
-    stage.report(state);
+    stage.report(state, 8);
 }
 
 BENCHMARK(BM_RenderInstances)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
@@ -120,7 +122,8 @@ void BM_RenderRetained(benchmark::State& state) {
         stage.renderer.end_frame();
         stage.window.swap();
     }
-    stage.report(state);
+    // 8 pairs over the 4 x 2 cells the grid spans.
+    stage.report(state, 64);
 }
 
 BENCHMARK(BM_RenderRetained)

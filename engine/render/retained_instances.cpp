@@ -3,6 +3,7 @@
 #include "engine/render/retained_instances.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -16,6 +17,19 @@ glm::mat4 matrix_of(const InstanceTransform& instance) {
         }
     }
     return m;
+}
+
+// The cell of space a placement's origin is in, its three coordinates packed in 21 bits each.
+std::uint64_t cell_of(const glm::mat4& world_from_local) {
+    std::uint64_t cell = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float at = std::floor(world_from_local[3][axis] / RetainedInstances::kCellSize);
+        // Far-away (or not finite) placements share the outermost cells.
+        const float clamped = std::isfinite(at) ? std::clamp(at, -1048576.0f, 1048575.0f) : 0.0f;
+        const auto index = static_cast<std::int64_t>(clamped) + 1048576;
+        cell = (cell << 21) | static_cast<std::uint64_t>(index);
+    }
+    return cell;
 }
 
 // A free entry of `entries` when there is one, else a new one at the end.
@@ -62,18 +76,18 @@ std::uint32_t RetainedInstances::group_for(std::uint64_t root) {
     return index;
 }
 
-std::uint32_t RetainedInstances::batch_for(RenderAssetId mesh, RenderAssetId material,
-                                           std::uint64_t root) {
-    auto [it, added] = batch_lookup_.try_emplace(BatchKey{mesh, material, root}, 0u);
+std::uint32_t RetainedInstances::batch_for(const BatchKey& key) {
+    auto [it, added] = batch_lookup_.try_emplace(key, 0u);
     if (!added) {
         return it->second;
     }
     const std::uint32_t index = take_entry(batches_, free_batches_);
-    const std::uint32_t group = group_for(root);
+    const std::uint32_t group = group_for(key.root);
     InstanceBatch& batch = batches_[index];
     batch.id = next_id_++;
-    batch.mesh = mesh;
-    batch.material = material;
+    batch.mesh = key.mesh;
+    batch.material = key.material;
+    batch.cell = key.cell;
     batch.group = group;
     batch.instances.clear();
     batch.owners.clear();
@@ -91,16 +105,17 @@ void RetainedInstances::place(std::uint32_t entity, RenderAssetId mesh, RenderAs
         slots_.resize(std::max<std::size_t>(entity + 1, slots_.size() * 2));
     }
     Slot& slot = slots_[entity];
+    const BatchKey key{mesh, material, root, cell_of(world_from_local)};
     if (slot.batch != kNone) {
         const InstanceBatch& current = batches_[slot.batch];
-        const BatchKey key{current.mesh, current.material, groups_[current.group].root};
-        if (!(key == BatchKey{mesh, material, root})) {
+        if (!(key == BatchKey{current.mesh, current.material, groups_[current.group].root,
+                              current.cell})) {
             remove(entity);
         }
     }
     const InstanceTransform rows = InstanceTransform::from_matrix(world_from_local);
     if (slot.batch == kNone) {
-        const std::uint32_t index = batch_for(mesh, material, root);
+        const std::uint32_t index = batch_for(key);
         InstanceBatch& batch = batches_[index];
         slot.batch = index;
         slot.slot = static_cast<std::uint32_t>(batch.instances.size());
@@ -157,7 +172,7 @@ void RetainedInstances::finish(const MeshBounds& mesh_bounds) {
         }
         InstanceGroup& group = groups_[batch.group];
         std::erase(group.batches, index);
-        batch_lookup_.erase(BatchKey{batch.mesh, batch.material, group.root});
+        batch_lookup_.erase(BatchKey{batch.mesh, batch.material, group.root, batch.cell});
         released_batches_.push_back(batch.id);
         batch.id = 0;
         batch.clear_dirty();

@@ -1,6 +1,7 @@
 // The scene's instances as they are kept between frames: one batch per (mesh, material,
-// subtree), each a packed array of instance rows whose GPU copy is rewritten only over the
-// slots that changed, with world bounds per batch and per subtree for culling.
+// subtree, cell of space), each a packed array of instance rows whose GPU copy is rewritten
+// only over the slots that changed, with world bounds per batch and per subtree for culling.
+// The cells split a large subtree, so that the part of it outside the view is not drawn.
 #pragma once
 
 #include <algorithm>
@@ -21,6 +22,7 @@ struct InstanceBatch {
     std::uint64_t id = 0;
     RenderAssetId mesh = 0;
     RenderAssetId material = 0;
+    std::uint64_t cell = 0;   // the packed cell of space its instances stand in
     std::uint32_t group = 0;  // index into the groups
     std::vector<InstanceTransform> instances;
     std::vector<std::uint32_t> owners;  // entity index of each slot
@@ -85,6 +87,9 @@ class RetainedInstances {
     // Local bounds of a mesh, none while the mesh is not available.
     using MeshBounds = std::function<std::optional<Aabb>(RenderAssetId)>;
 
+    // Edge of the cubes of space that batches are split into, in world units.
+    static constexpr float kCellSize = 256.0f;
+
     // Puts (or keeps) the entity's instance in its batch with this placement.
     void place(std::uint32_t entity, RenderAssetId mesh, RenderAssetId material, std::uint64_t root,
                const glm::mat4& world_from_local);
@@ -129,6 +134,7 @@ class RetainedInstances {
         RenderAssetId mesh;
         RenderAssetId material;
         std::uint64_t root;
+        std::uint64_t cell;
         friend bool operator==(const BatchKey&, const BatchKey&) = default;
     };
     struct BatchKeyHash {
@@ -136,11 +142,12 @@ class RetainedInstances {
             std::uint64_t h = key.mesh * 0x9E3779B97F4A7C15ull;
             h ^= key.material + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
             h ^= key.root + 0x94D049BB133111EBull + (h << 6) + (h >> 2);
+            h ^= key.cell + 0xBF58476D1CE4E5B9ull + (h << 6) + (h >> 2);
             return static_cast<std::size_t>(h);
         }
     };
 
-    std::uint32_t batch_for(RenderAssetId mesh, RenderAssetId material, std::uint64_t root);
+    std::uint32_t batch_for(const BatchKey& key);
     std::uint32_t group_for(std::uint64_t root);
     static void mark_dirty(InstanceBatch& batch, std::size_t slot);
 

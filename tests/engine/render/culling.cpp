@@ -108,6 +108,23 @@ TEST_F(CullingTest, AnOffViewSubtreeIsSkippedWhileTheOnViewOneIsDrawn) {
     EXPECT_EQ(all.rgba, culled.rgba) << "culling left out something in view";
 }
 
+// A subtree reaching far out of the view is drawn only where it is in view.
+TEST_F(CullingTest, ThePartOfASubtreeFarOutOfViewIsSkipped) {
+    const Entity root = root_at(0.0f);
+    cube_under(root, Transform::identity());
+    const float far = 3.0f * engine::RetainedInstances::kCellSize;
+    for (int i = 0; i < 5; ++i) {
+        cube_under(root, Transform::from_xyz(far, static_cast<float>(i), 0.0f));
+    }
+    const engine::Screenshot shot = frame();
+    EXPECT_EQ(at(shot, 0.0f, 0.0f), kRed);
+    EXPECT_EQ(stats().groups_outside, 0u);
+    EXPECT_EQ(stats().instances, 1u);
+    set_culling(engine::Culling::none());
+    EXPECT_EQ(frame().rgba, shot.rgba);
+    EXPECT_EQ(stats().instances, 6u);
+}
+
 TEST_F(CullingTest, ASubtreeThatEntersTheViewIsDrawnInThatFrame) {
     const Entity root = root_at(100.0f);
     cube_under(root, Transform::identity());

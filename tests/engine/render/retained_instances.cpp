@@ -2,6 +2,8 @@
 // marked for upload, and the bounds follow the instances.
 #include "engine/render/retained_instances.hpp"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/transform/transform.hpp"
@@ -95,8 +97,8 @@ TEST_F(RetainedInstancesTest, RemovingKeepsTheBatchPackedAndMarksTheFilledSlot) 
     EXPECT_EQ(scene.instance_count(), 4u);
 
     // The instance that moved into the hole is still found by its entity.
-    scene.place(4, 1, 2, kRootA, at(-3.0f));
-    EXPECT_EQ(only_batch(scene).instances[1].rows[0].w, -3.0f);
+    scene.place(4, 1, 2, kRootA, at(30.0f));
+    EXPECT_EQ(only_batch(scene).instances[1].rows[0].w, 30.0f);
 
     // Removing the last slot leaves nothing to upload.
     upload_all();
@@ -109,20 +111,20 @@ TEST_F(RetainedInstancesTest, RemovingKeepsTheBatchPackedAndMarksTheFilledSlot) 
 TEST(RetainedInstances, DirtySlotsAreUploadedInRunsOrWhole) {
     RetainedInstances scene;
     for (std::uint32_t e = 0; e < 1000; ++e) {
-        scene.place(e, 1, 2, kRootA, at(static_cast<float>(e)));
+        scene.place(e, 1, 2, kRootA, at(0.1f * static_cast<float>(e)));
     }
     auto& batch = only_batch(scene);
     EXPECT_EQ(dirty_ranges(batch), (Ranges{{0, 1000}}));
     batch.clear_dirty();
 
     for (const std::uint32_t e : {900u, 10u, 12u, 500u, 10u}) {
-        scene.place(e, 1, 2, kRootA, at(-static_cast<float>(e)));
+        scene.place(e, 1, 2, kRootA, at(0.2f * static_cast<float>(e)));
     }
     EXPECT_EQ(dirty_ranges(batch), (Ranges{{10, 13}, {500, 501}, {900, 901}}));
     batch.clear_dirty();
 
     for (std::uint32_t e = 0; e < 1000; e += 3) {
-        scene.place(e, 1, 2, kRootA, at(1.0f + static_cast<float>(e)));
+        scene.place(e, 1, 2, kRootA, at(0.05f * static_cast<float>(e)));
     }
     EXPECT_TRUE(batch.all_dirty);
     EXPECT_EQ(dirty_ranges(batch), (Ranges{{0, 1000}}));
@@ -152,6 +154,28 @@ TEST_F(RetainedInstancesTest, InstancesUnderAnotherRootOrWithAnotherMaterialGetT
         }
     }
     EXPECT_EQ(live, 3u);
+}
+
+// A subtree spread over space is split into batches by cells, so that its far parts can be
+// culled apart; an instance moved into another cell changes batch.
+TEST_F(RetainedInstancesTest, InstancesFarApartInOneSubtreeGetBatchesOfTheirOwn) {
+    constexpr float kCell = RetainedInstances::kCellSize;
+    scene.place(5, 1, 2, kRootA, at(3.0f * kCell));
+    scene.place(6, 1, 2, kRootA, at(-0.5f * kCell));
+    scene.place(0, 1, 2, kRootA, at(3.0f * kCell + 1.0f));
+    scene.finish(unit_bounds);
+    std::vector<std::vector<std::uint32_t>> owners;
+    for (const engine::InstanceBatch& batch : scene.batches()) {
+        if (batch.id != 0) {
+            owners.push_back(batch.owners);
+        }
+    }
+    std::sort(owners.begin(), owners.end());
+    EXPECT_EQ(owners, (std::vector<std::vector<std::uint32_t>>{{4, 1, 2, 3}, {5, 0}, {6}}));
+    ASSERT_EQ(scene.groups().size(), 1u);
+    EXPECT_EQ(scene.groups()[0].batches.size(), 3u);
+    EXPECT_EQ(scene.groups()[0].bounds,
+              (Aabb{{-0.5f * kCell - 1.0f, -1.0f, -1.0f}, {3.0f * kCell + 2.0f, 1.0f, 1.0f}}));
 }
 
 TEST_F(RetainedInstancesTest, EmptiedBatchesAndGroupsAreReleasedOnceAndTheirEntriesReused) {
