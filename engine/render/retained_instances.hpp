@@ -88,7 +88,7 @@ class RetainedInstances {
     using MeshBounds = std::function<std::optional<Aabb>(RenderAssetId)>;
 
     // Edge of the cubes of space that batches are split into, in world units.
-    static constexpr float kCellSize = 256.0f;
+    static constexpr float kCellSize = 128.0f;
 
     // Puts (or keeps) the entity's instance in its batch with this placement.
     void place(std::uint32_t entity, RenderAssetId mesh, RenderAssetId material, std::uint64_t root,

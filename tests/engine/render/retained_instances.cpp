@@ -118,7 +118,7 @@ TEST(RetainedInstances, DirtySlotsAreUploadedInRunsOrWhole) {
     batch.clear_dirty();
 
     for (const std::uint32_t e : {900u, 10u, 12u, 500u, 10u}) {
-        scene.place(e, 1, 2, kRootA, at(0.2f * static_cast<float>(e)));
+        scene.place(e, 1, 2, kRootA, at(0.11f * static_cast<float>(e)));
     }
     EXPECT_EQ(dirty_ranges(batch), (Ranges{{10, 13}, {500, 501}, {900, 901}}));
     batch.clear_dirty();
