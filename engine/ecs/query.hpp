@@ -49,6 +49,11 @@ struct Term {
         c.dense = static_cast<std::size_t>(d);
         return d >= 0;
     }
+    // Matches the value at a dense position of this term's own storage, which drives the loop.
+    static bool match_at(Cursor& c, std::size_t dense, TickWindow) {
+        c.dense = dense;
+        return true;
+    }
     static Item fetch(Cursor& c, Entity, TickWindow) { return c.storage->value_at(c.dense); }
 };
 
@@ -125,6 +130,7 @@ struct PresenceFilterTerm {
     static bool match(Cursor& c, std::uint32_t index, TickWindow) {
         return c.storage->contains(index) == kPresent;
     }
+    static bool match_at(Cursor&, std::size_t, TickWindow) { return kPresent; }
 };
 template <class T>
 struct Term<With<T>> : PresenceFilterTerm<T, true> {};
@@ -146,7 +152,10 @@ struct TickFilterTerm {
         if (d < 0) {
             return false;
         }
-        const ComponentTicks& t = c.storage->ticks_at(static_cast<std::size_t>(d));
+        return match_at(c, static_cast<std::size_t>(d), window);
+    }
+    static bool match_at(Cursor& c, std::size_t dense, TickWindow window) {
+        const ComponentTicks& t = c.storage->ticks_at(dense);
         return kAddedOnly ? t.is_added(window.last_run, window.this_run)
                           : t.is_changed(window.last_run, window.this_run);
     }
@@ -226,14 +235,15 @@ class Query {
 
       private:
         // Moves to the next matching position (or the end).
-        void settle() {
-            while (position_ < query_->driver_size()) {
+        // Inlined into the caller's loop, so that the cursors stay where the loop uses them.
+        [[gnu::always_inline]] void settle() {
+            const std::size_t size = query_->driver_size();
+            while (position_ < size) {
                 if (query_->matches_at(position_, current_)) {
                     return;
                 }
                 ++position_;
             }
-            position_ = query_->driver_size();
         }
         Query* query_;
         std::size_t position_;
@@ -289,6 +299,21 @@ class Query {
     bool match(std::uint32_t index) {
         return match_all(index, std::index_sequence_for<Terms...>{});
     }
+    // As `match`, for the entity at a position of the driving storage: the driving term is
+    // matched by that position, without looking the entity up again.
+    template <std::size_t... I>
+    bool match_driven(std::uint32_t index, std::size_t position, std::index_sequence<I...>) {
+        return (match_term<I, Terms>(index, position) && ...);
+    }
+    template <std::size_t I, class T>
+    bool match_term(std::uint32_t index, [[maybe_unused]] std::size_t position) {
+        if constexpr (detail::Term<T>::kRequired) {
+            if (I == driver_term_) {
+                return detail::Term<T>::match_at(std::get<I>(cursors_), position, window_);
+            }
+        }
+        return detail::Term<T>::match(std::get<I>(cursors_), index, window_);
+    }
 
     template <std::size_t I, class T>
     auto fetch_one(Entity e) {
@@ -321,6 +346,7 @@ class Query {
         }
         driver_chosen_ = true;
         driver_ = nullptr;
+        driver_term_ = SIZE_MAX;
         std::size_t best = SIZE_MAX;
         pick(std::index_sequence_for<Terms...>{}, best);
     }
@@ -336,6 +362,7 @@ class Query {
             if (n < best) {
                 best = n;
                 driver_ = cursor.storage;
+                driver_term_ = I;
             }
         }
     }
@@ -345,11 +372,12 @@ class Query {
     bool matches_at(std::size_t position, std::uint32_t& index) {
         if (driver_) {
             index = driver_->entities()[position];
-        } else {
-            index = static_cast<std::uint32_t>(position);
-            if (!world_->index_alive(index)) {
-                return false;
-            }
+            last_index_ = index;
+            return match_driven(index, position, std::index_sequence_for<Terms...>{});
+        }
+        index = static_cast<std::uint32_t>(position);
+        if (!world_->index_alive(index)) {
+            return false;
         }
         last_index_ = index;
         return match(index);
@@ -359,6 +387,7 @@ class Query {
     TickWindow window_;
     std::tuple<typename detail::Term<Terms>::Cursor...> cursors_;
     const detail::StorageBase* driver_ = nullptr;
+    std::size_t driver_term_ = SIZE_MAX;  // position of the driving term in `Terms`
     bool driver_chosen_ = false;
     std::uint32_t last_index_ = 0;
 };

@@ -1,11 +1,14 @@
-// Component storage: a sparse set per component type. Values, their ticks and their entity
-// indices sit in dense arrays, so iteration is contiguous; a sparse array maps entity index to
-// dense position for constant-time lookup.
+// Component storage: a sparse set per component type. Values and their ticks sit in fixed-size
+// pages indexed by dense position, so iteration is contiguous within a page and growth never
+// moves a stored value; a paged sparse index maps entity index to dense position for
+// constant-time lookup, and the dense array of entity indices drives iteration.
 #pragma once
 
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <memory>
+#include <type_traits>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -20,10 +23,47 @@ namespace detail {
 
 inline constexpr std::uint32_t kAbsent = 0;  // sparse slots hold dense position + 1
 
+// Sparse index pages cover 4096 entity indices each.
+inline constexpr std::size_t kSparsePageShift = 12;
+inline constexpr std::size_t kSparsePageSize = std::size_t{1} << kSparsePageShift;
+// Tick pages hold 1024 ticks, a multiple of 16, so that a block of 16 ticks at a position that is
+// a multiple of 16 never straddles two pages.
+inline constexpr std::size_t kTickPageShift = 10;
+inline constexpr std::size_t kTickPageSize = std::size_t{1} << kTickPageShift;
+
+// Every sparse page not made yet reads as this one, so that a lookup needs no test for it.
+inline constexpr std::uint32_t kNoSlots[kSparsePageSize] = {};
+
+// Values per page as a power of two: about 16 KiB of values, from 16 to 1024 of them.
+template <class T>
+constexpr std::size_t page_shift() {
+    constexpr std::size_t kTargetBytes = 16384;
+    constexpr std::size_t size = std::is_empty_v<T> ? 1 : sizeof(T);
+    std::size_t shift = 4;
+    while (shift < 10 && (std::size_t{2} << shift) * size <= kTargetBytes) {
+        ++shift;
+    }
+    return shift;
+}
+
+// Grows a vector's capacity geometrically to hold at least `wanted` elements.
+template <class V>
+void reserve_geometric(V& vector, std::size_t wanted) {
+    if (wanted > vector.capacity()) {
+        vector.reserve(std::max(wanted, vector.capacity() * 2));
+    }
+}
+
 class StorageBase {
   public:
     explicit StorageBase(std::type_index type) : type_(type) {}
-    virtual ~StorageBase() = default;
+    virtual ~StorageBase() {
+        for (const std::uint32_t* page : sparse_) {
+            if (page != kNoSlots) {
+                delete[] page;
+            }
+        }
+    }
     StorageBase(const StorageBase&) = delete;
     StorageBase& operator=(const StorageBase&) = delete;
 
@@ -31,84 +71,129 @@ class StorageBase {
     std::size_t size() const { return dense_.size(); }
     const std::vector<std::uint32_t>& entities() const { return dense_; }
 
-    bool contains(std::uint32_t index) const {
-        return index < sparse_.size() && sparse_[index] != kAbsent;
-    }
+    bool contains(std::uint32_t index) const { return slot_of(index) != kAbsent; }
     // Dense position of an entity index, or -1.
     std::int64_t find(std::uint32_t index) const {
-        if (index >= sparse_.size()) {
-            return -1;
-        }
-        return static_cast<std::int64_t>(sparse_[index]) - 1;
+        return static_cast<std::int64_t>(slot_of(index)) - 1;
     }
-    ComponentTicks& ticks_at(std::size_t dense) { return ticks_[dense]; }
-    const ComponentTicks& ticks_at(std::size_t dense) const { return ticks_[dense]; }
+    ComponentTicks& ticks_at(std::size_t dense) {
+        return ticks_[dense >> kTickPageShift][dense & (kTickPageSize - 1)];
+    }
+    const ComponentTicks& ticks_at(std::size_t dense) const {
+        return ticks_[dense >> kTickPageShift][dense & (kTickPageSize - 1)];
+    }
 
     virtual bool remove(std::uint32_t index) = 0;
 
   protected:
+    // Room for `more` further dense slots without growing again.
     void reserve_indices(std::size_t more) {
-        dense_.reserve(dense_.size() + more);
-        ticks_.reserve(ticks_.size() + more);
+        reserve_geometric(dense_, dense_.size() + more);
+        while ((ticks_.size() << kTickPageShift) < dense_.size() + more) {
+            add_tick_page();
+        }
     }
-    // Claims a dense slot for a new entity index; the caller appends the value.
+    // Claims a dense slot for a new entity index; the caller has placed the value already.
     void push_index(std::uint32_t index, Tick tick) {
-        if (index >= sparse_.size()) {
-            // Grow by doubling in one step: new indices arrive one at a time while spawning.
-            sparse_.resize(std::max(static_cast<std::size_t>(index) + 1, sparse_.size() * 2),
-                           kAbsent);
+        std::uint32_t& slot = writable_slot(index);
+        const std::size_t dense = dense_.size();
+        if ((dense >> kTickPageShift) == ticks_.size()) {
+            add_tick_page();
         }
         dense_.push_back(index);
-        ticks_.push_back({tick, tick});
-        sparse_[index] = static_cast<std::uint32_t>(dense_.size());
+        ticks_at(dense) = {tick, tick};
+        slot = static_cast<std::uint32_t>(dense + 1);
     }
     // Swap-removes the dense slot at `dense`; the caller has moved the value already.
     void erase_index(std::size_t dense) {
         const std::size_t last = dense_.size() - 1;
-        sparse_[dense_[dense]] = kAbsent;
+        held_slot(dense_[dense]) = kAbsent;
         if (dense != last) {
-            dense_[dense] = dense_[last];
-            ticks_[dense] = ticks_[last];
-            sparse_[dense_[dense]] = static_cast<std::uint32_t>(dense + 1);
+            const std::uint32_t moved = dense_[last];
+            dense_[dense] = moved;
+            ticks_at(dense) = ticks_at(last);
+            held_slot(moved) = static_cast<std::uint32_t>(dense + 1);
         }
         dense_.pop_back();
-        ticks_.pop_back();
     }
 
   private:
+    std::uint32_t slot_of(std::uint32_t index) const {
+        const std::size_t page = index >> kSparsePageShift;
+        return page < sparse_.size() ? sparse_[page][index & (kSparsePageSize - 1)] : kAbsent;
+    }
+    // The sparse slot of an index that holds a value, so its page exists.
+    std::uint32_t& held_slot(std::uint32_t index) {
+        return const_cast<std::uint32_t*>(
+            sparse_[index >> kSparsePageShift])[index & (kSparsePageSize - 1)];
+    }
+    // The sparse slot of any entity index, its page made on first use.
+    std::uint32_t& writable_slot(std::uint32_t index) {
+        const std::size_t page = index >> kSparsePageShift;
+        if (page >= sparse_.size()) {
+            sparse_.resize(page + 1, kNoSlots);
+        }
+        if (sparse_[page] == kNoSlots) {
+            sparse_[page] = new std::uint32_t[kSparsePageSize]();
+        }
+        return held_slot(index);
+    }
+    void add_tick_page() { ticks_.push_back(std::make_unique<ComponentTicks[]>(kTickPageSize)); }
+
     std::type_index type_;
-    std::vector<std::uint32_t> sparse_;
+    // Pages other than kNoSlots are owned, and only those are written.
+    std::vector<const std::uint32_t*> sparse_;
     std::vector<std::uint32_t> dense_;
-    std::vector<ComponentTicks> ticks_;
+    std::vector<std::unique_ptr<ComponentTicks[]>> ticks_;
 };
 
 template <class T>
 class Storage final : public StorageBase {
+    static constexpr std::size_t kShift = page_shift<T>();
+    static constexpr std::size_t kPage = std::size_t{1} << kShift;
+    // An empty type keeps no values: every entity shares the one instance.
+    static constexpr bool kNoValues = std::is_empty_v<T> && std::is_trivially_destructible_v<T> &&
+                                      std::is_default_constructible_v<T>;
+    struct NoShared {};
+
   public:
     Storage() : StorageBase(typeid(T)) {}
+    ~Storage() override {
+        if constexpr (!kNoValues) {
+            for (std::size_t d = 0; d < size(); ++d) {
+                std::destroy_at(&value_at(d));
+            }
+            std::allocator<T> allocator;
+            for (T* page : pages_) {
+                allocator.deallocate(page, kPage);
+            }
+        }
+    }
 
     // Inserts or replaces. A replaced value counts as changed, not as added again.
     void insert(std::uint32_t index, T&& value, Tick tick) {
         const std::int64_t dense = find(index);
         if (dense >= 0) {
-            values_[static_cast<std::size_t>(dense)] = std::move(value);
+            value_at(static_cast<std::size_t>(dense)) = std::move(value);
             ticks_at(static_cast<std::size_t>(dense)).changed = tick;
             return;
         }
-        push_index(index, tick);
-        values_.push_back(std::move(value));
+        append(index, std::move(value), tick);
     }
     // Adds the value of an entity index that holds none yet (a freshly spawned entity).
     void insert_new(std::uint32_t index, T&& value, Tick tick) {
         assert(!contains(index) && "insert_new on an index that holds a value");
-        push_index(index, tick);
-        values_.push_back(std::move(value));
+        append(index, std::move(value), tick);
     }
 
-    // Room for `more` further values without moving the ones stored.
+    // Room for `more` further values; stored values never move.
     void reserve(std::size_t more) {
         reserve_indices(more);
-        values_.reserve(values_.size() + more);
+        if constexpr (!kNoValues) {
+            while (pages_.size() * kPage < size() + more) {
+                add_page();
+            }
+        }
     }
 
     bool remove(std::uint32_t index) override {
@@ -117,22 +202,55 @@ class Storage final : public StorageBase {
             return false;
         }
         const auto position = static_cast<std::size_t>(dense);
-        if (position != values_.size() - 1) {
-            values_[position] = std::move(values_.back());
+        if constexpr (!kNoValues) {
+            const std::size_t last = size() - 1;
+            if (position != last) {
+                value_at(position) = std::move(value_at(last));
+            }
+            std::destroy_at(&value_at(last));
         }
-        values_.pop_back();
         erase_index(position);
         return true;
     }
 
     T* get(std::uint32_t index) {
         const std::int64_t dense = find(index);
-        return dense < 0 ? nullptr : &values_[static_cast<std::size_t>(dense)];
+        return dense < 0 ? nullptr : &value_at(static_cast<std::size_t>(dense));
     }
-    T& value_at(std::size_t dense) { return values_[dense]; }
+    T& value_at(std::size_t dense) {
+        if constexpr (kNoValues) {
+            return shared_;
+        } else {
+            return pages_[dense >> kShift][dense & (kPage - 1)];
+        }
+    }
 
   private:
-    std::vector<T> values_;
+    void append(std::uint32_t index, T&& value, Tick tick) {
+        if constexpr (kNoValues) {
+            push_index(index, tick);
+        } else {
+            const std::size_t dense = size();
+            if ((dense >> kShift) == pages_.size()) {
+                add_page();
+            }
+            T* slot = &pages_[dense >> kShift][dense & (kPage - 1)];
+            std::construct_at(slot, std::move(value));
+            try {
+                push_index(index, tick);
+            } catch (...) {
+                std::destroy_at(slot);
+                throw;
+            }
+        }
+    }
+    void add_page() {
+        reserve_geometric(pages_, pages_.size() + 1);  // so that the push below cannot throw
+        pages_.push_back(std::allocator<T>().allocate(kPage));
+    }
+
+    std::vector<T*> pages_;
+    [[no_unique_address]] std::conditional_t<kNoValues, T, NoShared> shared_{};
 };
 
 }  // namespace detail

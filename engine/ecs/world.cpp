@@ -116,43 +116,89 @@ bool World::despawn_recursive(Entity entity) {
 }
 
 void World::add_child(Entity parent, Entity child) {
+    add_children(parent, std::span<const Entity>(&child, 1));
+}
+
+void World::add_children(Entity parent, std::span<const Entity> children) {
     require_alive(parent);
+    auto& parents = storage<Parent>();
+    auto& lists = storage<Children>();
+    for (const Entity child : children) {
+        link_child(parents, lists, parent, child);
+    }
+}
+
+void World::link_child(detail::Storage<Parent>& parents, detail::Storage<Children>& lists,
+                       Entity parent, Entity child) {
     require_alive(child);
     if (parent == child) {
         throw std::runtime_error("entity " + child.to_string() + " cannot be its own parent");
     }
-    if (auto old = parent_of(child)) {
-        if (*old == parent) {
+    if (Parent* link = parents.get(child.index)) {
+        const Entity old = link->entity;
+        if (!is_alive(old)) {
+            // A link to a despawned parent is replaced: a change, not an addition.
+            const auto slot = static_cast<std::size_t>(parents.find(child.index));
+            link->entity = parent;
+            parents.ticks_at(slot).changed = change_tick_;
+        } else if (old == parent) {
             // Already a child: move it to the end, as re-adding implies.
-            auto mut = get_mut<Children>(parent);
-            auto& list = mut->write().entities;
-            std::erase(list, child);
-            list.push_back(child);
-            return;
+            const std::int64_t list_slot = lists.find(parent.index);
+            if (list_slot >= 0) {
+                const auto slot = static_cast<std::size_t>(list_slot);
+                auto& list = lists.value_at(slot).entities;
+                std::erase(list, child);
+                list.push_back(child);
+                lists.ticks_at(slot).changed = change_tick_;
+                return;
+            }
+        } else {
+            unlink_child(parents, lists, old, child);
+            parents.insert_new(child.index, Parent{parent}, change_tick_);
         }
-        remove_parent(child);
-    }
-    insert(child, Parent{parent});
-    if (auto children = get_mut<Children>(parent)) {
-        children->write().entities.push_back(child);
     } else {
-        insert(parent, Children{{child}});
+        parents.insert_new(child.index, Parent{parent}, change_tick_);
+    }
+    insert_required<Parent>(child.index);
+    const std::int64_t list_slot = lists.find(parent.index);
+    if (list_slot >= 0) {
+        const auto slot = static_cast<std::size_t>(list_slot);
+        lists.value_at(slot).entities.push_back(child);
+        lists.ticks_at(slot).changed = change_tick_;
+    } else {
+        lists.insert_new(parent.index, Children{{child}}, change_tick_);
+        insert_required<Children>(parent.index);
+    }
+}
+
+// Takes `child` from the list of its living `parent`; a parent left with no children loses
+// its Children component.
+void World::unlink_child(detail::Storage<Parent>& parents, detail::Storage<Children>& lists,
+                         Entity parent, Entity child) {
+    parents.remove(child.index);
+    const std::int64_t list_slot = lists.find(parent.index);
+    if (list_slot < 0) {
+        return;
+    }
+    const auto slot = static_cast<std::size_t>(list_slot);
+    auto& list = lists.value_at(slot).entities;
+    std::erase(list, child);
+    lists.ticks_at(slot).changed = change_tick_;
+    if (list.empty()) {
+        lists.remove(parent.index);
     }
 }
 
 void World::remove_parent(Entity child) {
-    auto parent = parent_of(child);
-    if (!parent) {
+    if (!is_alive(child)) {
         return;
     }
-    storage<Parent>().remove(child.index);
-    if (auto children = get_mut<Children>(*parent)) {
-        auto& list = children->write().entities;
-        std::erase(list, child);
-        if (list.empty()) {
-            storage<Children>().remove(parent->index);
-        }
+    auto& parents = storage<Parent>();
+    const Parent* link = parents.get(child.index);
+    if (link == nullptr || !is_alive(link->entity)) {
+        return;
     }
+    unlink_child(parents, storage<Children>(), link->entity, child);
 }
 
 std::optional<Entity> World::parent_of(Entity entity) {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <typeindex>
@@ -110,10 +111,11 @@ class World {
     }
     // Room for `more` further entities, and for `more` further values of each of `C...` and of
     // the components they require, so that spawning many at once does not move what is stored.
+    // Storages grow by pages, so reserving never moves a stored value.
     template <class... C>
     void reserve(std::size_t more) {
-        generations_.reserve(generations_.size() + more);
-        alive_.reserve(alive_.size() + more);
+        detail::reserve_geometric(generations_, generations_.size() + more);
+        detail::reserve_geometric(alive_, alive_.size() + more);
         (storage<C>().reserve(more), ...);
         reserve_each(more, detail::MissingRequired<C...>{});
     }
@@ -257,6 +259,8 @@ class World {
     // ---- hierarchy ----
     // Makes `child` the last child of `parent`, taking it from any previous parent.
     void add_child(Entity parent, Entity child);
+    // Adds each of `children` in order, as `add_child` would, looking the storages up once.
+    void add_children(Entity parent, std::span<const Entity> children);
     void remove_parent(Entity child);
     std::optional<Entity> parent_of(Entity entity);
     const std::vector<Entity>& children_of(Entity entity);
@@ -321,6 +325,10 @@ class World {
     detail::StorageBase& add_storage(const std::type_info& type,
                                      std::unique_ptr<detail::StorageBase> (*make)());
     void require_alive(Entity entity) const;
+    void link_child(detail::Storage<Parent>& parents, detail::Storage<Children>& lists,
+                    Entity parent, Entity child);
+    void unlink_child(detail::Storage<Parent>& parents, detail::Storage<Children>& lists,
+                      Entity parent, Entity child);
     void despawn_one(Entity entity, bool unlink_children);
     void run_observers(std::type_index event, void* payload, std::optional<Entity> target);
 

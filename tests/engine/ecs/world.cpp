@@ -240,6 +240,79 @@ TEST(Hierarchy, ChildrenKeepOrderAndRecursiveDespawnUnlinksFromParent) {
     EXPECT_TRUE(world.is_alive(root));
 }
 
+// Linking many children at once leaves the world exactly as linking them one by one: order,
+// moves from another parent, re-adding an existing child, and every tick.
+TEST(Hierarchy, AddChildrenMatchesAddingEachChildInTurn) {
+    struct Links {
+        std::vector<Entity> of_parent;
+        std::vector<Entity> of_other;
+        bool other_has_children = false;
+        std::vector<ComponentTicks> parent_ticks;
+        ComponentTicks children_ticks;
+    };
+    auto link = [](bool bulk) {
+        World world;
+        const Entity parent = world.spawn(Marker{});
+        const Entity other = world.spawn(Marker{});
+        const Entity kept = world.spawn_empty();
+        const Entity moved = world.spawn_empty();
+        const Entity fresh = world.spawn_empty();
+        const Entity again = world.spawn_empty();
+        world.add_child(parent, kept);
+        world.add_child(parent, again);
+        world.add_child(other, moved);
+        world.increment_change_tick();
+        const std::vector<Entity> batch = {fresh, again, moved, kept};
+        if (bulk) {
+            world.add_children(parent, batch);
+        } else {
+            for (Entity child : batch) {
+                world.add_child(parent, child);
+            }
+        }
+        Links links;
+        links.of_parent = world.children_of(parent);
+        links.of_other = world.children_of(other);
+        links.other_has_children = world.has<Children>(other);
+        for (Entity child : batch) {
+            links.parent_ticks.push_back(*world.component_ticks<Parent>(child));
+            EXPECT_EQ(world.parent_of(child), parent);
+        }
+        links.children_ticks = *world.component_ticks<Children>(parent);
+        return links;
+    };
+    const Links one_by_one = link(false);
+    const Links bulk = link(true);
+    EXPECT_EQ(bulk.of_parent, one_by_one.of_parent);
+    EXPECT_EQ(bulk.of_parent.size(), 4u);
+    EXPECT_EQ(bulk.of_other, one_by_one.of_other);
+    EXPECT_FALSE(bulk.other_has_children);
+    EXPECT_FALSE(one_by_one.other_has_children);
+    for (std::size_t i = 0; i < bulk.parent_ticks.size(); ++i) {
+        EXPECT_EQ(bulk.parent_ticks[i].added, one_by_one.parent_ticks[i].added) << i;
+        EXPECT_EQ(bulk.parent_ticks[i].changed, one_by_one.parent_ticks[i].changed) << i;
+    }
+    EXPECT_EQ(bulk.children_ticks.added, one_by_one.children_ticks.added);
+    EXPECT_EQ(bulk.children_ticks.changed, one_by_one.children_ticks.changed);
+}
+
+TEST(Hierarchy, AddChildrenStopsAtTheFirstChildItCannotLink) {
+    World world;
+    const Entity parent = world.spawn(Marker{});
+    const Entity first = world.spawn_empty();
+    const Entity gone = world.spawn_empty();
+    const Entity last = world.spawn_empty();
+    world.despawn(gone);
+    const std::vector<Entity> with_dead = {first, gone, last};
+    EXPECT_THROW(world.add_children(parent, with_dead), std::runtime_error);
+    EXPECT_EQ(world.children_of(parent), std::vector<Entity>{first});
+    EXPECT_FALSE(world.parent_of(last).has_value());
+    const std::vector<Entity> with_itself = {last, parent};
+    EXPECT_THROW(world.add_children(parent, with_itself), std::runtime_error);
+    EXPECT_EQ(world.children_of(parent), (std::vector<Entity>{first, last}));
+    EXPECT_THROW(world.add_children(gone, std::vector<Entity>{first}), std::runtime_error);
+}
+
 // ---- queries ----
 
 TEST(Query, FiltersOptionalHasAndSingle) {
