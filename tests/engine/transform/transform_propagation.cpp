@@ -1,12 +1,20 @@
 // World placements from local transforms down the hierarchy, and which of them a frame touches.
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/app/app.hpp"
+#include "engine/ecs/hierarchy.hpp"
 #include "engine/transform/global_transform.hpp"
 #include "engine/transform/transform.hpp"
 #include "engine/transform/transform_plugin.hpp"
+
+#include "tests/common/forest_edits.hpp"
 
 namespace {
 
@@ -183,6 +191,139 @@ TEST_F(TransformPropagationTest, LinksWithoutTransformsStopThePropagation) {
     EXPECT_EQ(world().get<GlobalTransform>(bare), nullptr);
     // Without a placed parent the entity is placed as a root.
     EXPECT_EQ(world_position(below), glm::vec3(1.0f, 0.0f, 0.0f));
+}
+
+TEST_F(TransformPropagationTest, RootRewrittenWithTheSameValueLeavesItsSubtreeUntouched) {
+    const Entity root = spawn_at(0.0f, 4.0f, 0.0f);
+    const Entity child = spawn_child(root, 1.0f, 0.0f, 0.0f);
+    const Entity grandchild = spawn_child(child, 0.0f, 1.0f, 0.0f);
+    std::vector<Entity> rewritten;
+    app_.add_systems(engine::Last,
+                     [&rewritten](engine::Query<Entity, engine::Changed<Transform>> q) {
+                         rewritten.clear();
+                         for (Entity e : q) {
+                             rewritten.push_back(e);
+                         }
+                     });
+    app_.update();
+
+    move_to(root, 0.0f, 4.0f, 0.0f);
+    app_.update();
+    EXPECT_EQ(rewritten, std::vector<Entity>{root}) << "game systems still see the write";
+    EXPECT_EQ(written_, std::vector<Entity>{root}) << "nothing below an unchanged placement";
+    EXPECT_EQ(world_position(grandchild), glm::vec3(1.0f, 5.0f, 0.0f));
+
+    // A child changed under a root rewritten with the same value.
+    move_to(root, 0.0f, 4.0f, 0.0f);
+    move_to(child, 2.0f, 0.0f, 0.0f);
+    app_.update();
+    EXPECT_EQ(sorted({root, child, grandchild}), written_);
+    EXPECT_EQ(world_position(grandchild), glm::vec3(2.0f, 5.0f, 0.0f));
+}
+
+TEST_F(TransformPropagationTest, DescendantSpawnedBeforeItsAncestorsSeesTheirNewPlacement) {
+    // Storage order puts the leaf first: it must still be computed after the root above it.
+    const Entity leaf = spawn_at(0.0f, 0.0f, 1.0f);
+    const Entity root = spawn_at(0.0f, 0.0f, 0.0f);
+    const Entity middle = spawn_child(root, 1.0f, 0.0f, 0.0f);
+    world().add_child(middle, leaf);
+    app_.update();
+    EXPECT_EQ(world_position(leaf), glm::vec3(1.0f, 0.0f, 1.0f));
+
+    move_to(leaf, 0.0f, 0.0f, 2.0f);
+    move_to(root, 0.0f, 3.0f, 0.0f);
+    app_.update();
+    EXPECT_EQ(world_position(middle), glm::vec3(1.0f, 3.0f, 0.0f));
+    EXPECT_EQ(world_position(leaf), glm::vec3(1.0f, 3.0f, 2.0f));
+
+    // The root rewritten with the same value stops its own walk at once; the leaf that changed
+    // below it is still computed.
+    move_to(leaf, 0.0f, 0.0f, 4.0f);
+    move_to(root, 0.0f, 3.0f, 0.0f);
+    app_.update();
+    EXPECT_EQ(world_position(leaf), glm::vec3(1.0f, 3.0f, 4.0f));
+}
+
+TEST_F(TransformPropagationTest, ReparentedUnderAnEqualPlacementKeepsItsSubtreeCorrect) {
+    const Entity left = spawn_at(2.0f, 0.0f, 0.0f);
+    const Entity twin = spawn_at(2.0f, 0.0f, 0.0f);
+    const Entity child = spawn_child(left, 0.0f, 1.0f, 0.0f);
+    const Entity below = spawn_child(child, 0.0f, 0.0f, 1.0f);
+    app_.update();
+
+    world().add_child(twin, child);
+    app_.update();
+    EXPECT_EQ(world_position(below), glm::vec3(2.0f, 1.0f, 1.0f));
+    // From now on it follows its new parent, not the old one.
+    move_to(left, -5.0f, 0.0f, 0.0f);
+    move_to(twin, 7.0f, 0.0f, 0.0f);
+    app_.update();
+    EXPECT_EQ(world_position(below), glm::vec3(7.0f, 1.0f, 1.0f));
+}
+
+TEST_F(TransformPropagationTest, DespawnedChildrenLeaveTheRestPlacedAsTheParentMoves) {
+    const Entity root = spawn_at(0.0f, 0.0f, 0.0f);
+    const Entity gone = spawn_child(root, 1.0f, 0.0f, 0.0f);
+    spawn_child(gone, 0.0f, 1.0f, 0.0f);
+    const Entity kept = spawn_child(root, 2.0f, 0.0f, 0.0f);
+    const Entity dropped = spawn_child(root, 3.0f, 0.0f, 0.0f);
+    app_.update();
+
+    world().despawn_recursive(gone);
+    move_to(root, 0.0f, 10.0f, 0.0f);
+    app_.update();
+    EXPECT_EQ(world_position(kept), glm::vec3(2.0f, 10.0f, 0.0f));
+
+    // Despawned alone, in the same frame as the parent moves; its slot is reused at once.
+    world().despawn(dropped);
+    const Entity newcomer = spawn_at(0.0f, 0.0f, 5.0f);
+    move_to(root, 0.0f, 20.0f, 0.0f);
+    app_.update();
+    EXPECT_EQ(world_position(kept), glm::vec3(2.0f, 20.0f, 0.0f));
+    EXPECT_EQ(world_position(newcomer), glm::vec3(0.0f, 0.0f, 5.0f));
+    EXPECT_EQ(world().children_of(root), std::vector<Entity>{kept});
+}
+
+// Random edits of a forest, frame after frame; after each frame every placement must equal the
+// one computed from scratch down the links.
+TEST_F(TransformPropagationTest, RandomEditsMatchPlacementsComputedFromScratch) {
+    std::mt19937 rng(20261229u);
+    std::vector<Entity> alive;
+    for (int i = 0; i < 40; ++i) {
+        alive.push_back(spawn_at(static_cast<float>(i % 7), 0.0f, 0.0f));
+    }
+    const test_support::ForestEdits edits{
+        .change =
+            [&](Entity e) {
+                Transform& own = world().get_mut<Transform>(e)->write();
+                own.translation = {static_cast<float>(rng() % 9), static_cast<float>(rng() % 5),
+                                   1.0f};
+                own.rotation = glm::angleAxis(glm::radians(90.0f * static_cast<float>(rng() % 4)),
+                                              glm::vec3(0.0f, 1.0f, 0.0f));
+            },
+        .rewrite = [&](Entity e) { world().get_mut<Transform>(e)->write(); },
+        .spawn_child =
+            [&](Entity e) { return spawn_child(e, 0.0f, 1.0f, static_cast<float>(rng() % 3)); },
+    };
+    std::function<glm::mat4(Entity)> expected = [&](Entity e) {
+        const glm::mat4 own = world().get<Transform>(e)->compute_matrix();
+        const engine::Parent* p = world().get<engine::Parent>(e);
+        return p != nullptr ? expected(p->entity) * own : own;
+    };
+    for (int frame = 0; frame < 200; ++frame) {
+        test_support::random_forest_edits(world(), alive, rng, edits);
+        app_.update();
+        for (const Entity e : alive) {
+            const glm::mat4& actual = world().get<GlobalTransform>(e)->compute_matrix();
+            const glm::mat4 wanted = expected(e);
+            for (int c = 0; c < 4; ++c) {
+                for (int r = 0; r < 4; ++r) {
+                    ASSERT_NEAR(actual[c][r], wanted[c][r], 1e-4f)
+                        << "entity " << e.index << " after frame " << frame;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
