@@ -9,6 +9,7 @@
 #pragma once
 
 #include <algorithm>
+#include <concepts>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -28,8 +29,13 @@ struct PropagationState {
     static constexpr std::uint8_t kWasChild = 2;  // had a parent when last computed
     std::vector<std::uint8_t> flags;
     std::vector<std::uint32_t> tops;
-    std::vector<std::uint32_t> chain;                            // marked ancestors of a top
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> stack;  // (entity, parent's dense slot)
+    struct Step {
+        std::uint32_t entity;
+        std::uint32_t parent_dense;  // the parent's slot in the global storage, or kNoParent
+        bool rebase;                 // the parent's change kept its basis
+    };
+    std::vector<std::uint32_t> chain;  // marked ancestors of a top
+    std::vector<Step> stack;
     std::size_t parent_count = 0;  // size of the Children storage at the last run
 };
 
@@ -85,12 +91,23 @@ void for_each_changed(const StorageBase& storage, TickWindow window, F&& f) {
     }
 }
 
+// A combine that can also bring a child up to date cheaply after some changes of its parent:
+// `keeps_basis(before, after)` says whether the parent's change was of that kind, and
+// `rebase(child, parent, local)` returns the child's new value from its stored one, equal to
+// what the full computation gives.
+template <class Combine, class Local, class Global>
+concept Rebasing = requires(const Combine& c, const Global& g, const Local& l) {
+    { c.keeps_basis(g, g) } -> std::convertible_to<bool>;
+    { c.rebase(g, g, l) } -> std::convertible_to<Global>;
+};
+
 // `combine(const Global* parent, const Local& local)` returns the entity's global value (a null
 // parent for roots). With `kMarkOnlyDifferent` an unchanged result leaves no change mark;
 // without it every computed entity is marked, as if written.
 template <class Local, class Global, bool kMarkOnlyDifferent, class Combine>
 void propagate_hierarchy(World& world, TickWindow window, PropagationState& state,
-                         Combine&& combine) {
+                         const Combine& combine) {
+    constexpr bool kRebases = Rebasing<Combine, Local, Global>;
     using Flags = PropagationState;
     auto& locals = world.storage<Local>();
     auto& globals = world.storage<Global>();
@@ -153,35 +170,54 @@ void propagate_hierarchy(World& world, TickWindow window, PropagationState& stat
     };
 
     // Computes `top` from its parent's stored global, then goes down while results differ from
-    // the stored ones; computing an entity clears its mark. A walk longer than the number of values
-    // means a cycle in the links, which must not loop forever.
+    // the stored ones; computing an entity clears its mark. A walk longer than the number of
+    // values means a cycle in the links, which must not loop forever.
     const std::size_t walk_limit = globals.size();
     auto compute_from = [&](std::uint32_t top) {
         const std::uint32_t parent = parent_index(top);
         const std::int64_t parent_slot = parent == kNoParent ? -1 : globals.find(parent);
         state.stack.clear();
-        state.stack.emplace_back(
-            top, parent_slot < 0 ? kNoParent : static_cast<std::uint32_t>(parent_slot));
+        state.stack.push_back(
+            {top, parent_slot < 0 ? kNoParent : static_cast<std::uint32_t>(parent_slot), false});
         std::size_t steps = 0;
         while (!state.stack.empty() && steps++ <= walk_limit) {
-            const auto [index, parent_dense] = state.stack.back();
+            const PropagationState::Step step = state.stack.back();
             state.stack.pop_back();
+            const std::uint32_t index = step.entity;
             const std::int64_t local_slot = locals.find(index);
             const std::int64_t global_slot = globals.find(index);
             // Entities without both components stop the propagation.
             if (local_slot < 0 || global_slot < 0) {
                 continue;
             }
+            const bool marked = (flags[index] & Flags::kMarked) != 0;
             flags[index] = index != top || parent != kNoParent ? Flags::kWasChild : 0;
             const auto global_dense = static_cast<std::size_t>(global_slot);
             const Global* parent_value =
-                parent_dense == kNoParent ? nullptr : &globals.value_at(parent_dense);
-            Global value =
-                combine(parent_value, locals.value_at(static_cast<std::size_t>(local_slot)));
+                step.parent_dense == kNoParent ? nullptr : &globals.value_at(step.parent_dense);
+            const Local& local = locals.value_at(static_cast<std::size_t>(local_slot));
             Global& stored = globals.value_at(global_dense);
-            const bool differs = !(stored == value);
-            if (differs) {
-                stored = std::move(value);
+            bool differs = false;
+            bool kept_basis = false;
+            if constexpr (kRebases) {
+                // The parent moved in a way that the cheap form covers, and this entity's own
+                // value is the one it was computed from.
+                if (step.rebase && !marked) {
+                    Global value = combine.rebase(stored, *parent_value, local);
+                    differs = !(stored == value);
+                    kept_basis = true;
+                    stored = std::move(value);
+                }
+            }
+            if (!kept_basis) {
+                Global value = combine(parent_value, local);
+                differs = !(stored == value);
+                if (differs) {
+                    if constexpr (kRebases) {
+                        kept_basis = combine.keeps_basis(stored, value);
+                    }
+                    stored = std::move(value);
+                }
             }
             if (differs || !kMarkOnlyDifferent) {
                 globals.ticks_at(global_dense).changed = this_run;
@@ -194,8 +230,8 @@ void propagate_hierarchy(World& world, TickWindow window, PropagationState& stat
                 // spawned together sit together in the storages, and memory is read forwards.
                 for (auto it = list->entities.rbegin(); it != list->entities.rend(); ++it) {
                     if (world.is_alive(*it)) {
-                        state.stack.emplace_back(it->index,
-                                                 static_cast<std::uint32_t>(global_dense));
+                        state.stack.push_back(
+                            {it->index, static_cast<std::uint32_t>(global_dense), kept_basis});
                     }
                 }
             }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -283,6 +285,87 @@ TEST_F(TransformPropagationTest, DespawnedChildrenLeaveTheRestPlacedAsTheParentM
     EXPECT_EQ(world_position(newcomer), glm::vec3(0.0f, 0.0f, 5.0f));
     EXPECT_EQ(world().children_of(root), std::vector<Entity>{kept});
 }
+
+Transform start_with(glm::vec3 translation, glm::quat rotation, glm::vec3 scale) {
+    Transform t;
+    t.translation = translation;
+    t.rotation = rotation;
+    t.scale = scale;
+    return t;
+}
+
+const glm::quat kStartRotation = glm::angleAxis(0.7f, glm::normalize(glm::vec3(1.0f, 2.0f, 0.5f)));
+const glm::vec3 kStartScale{1.5f, 0.75f, 1.25f};
+
+// A subtree under a parent that changed (by moving only, or turning, or growing) ends up with
+// the very same placements as one placed afresh under the parent's final transform.
+struct ParentChange {
+    const char* name;
+    Transform final_transform;
+};
+
+void PrintTo(const ParentChange& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SubtreeUnderChangedParent : public ::testing::TestWithParam<ParentChange> {};
+
+TEST_P(SubtreeUnderChangedParent, MatchesTheSubtreePlacedAfresh) {
+    const Transform start = start_with({0.3f, -1.7f, 2.9f}, kStartRotation, kStartScale);
+    const Transform& end = GetParam().final_transform;
+    auto build = [](App& app, const Transform& root_transform) {
+        app.add_plugins(engine::TransformPlugin{});
+        engine::World& world = app.world();
+        const Entity root = world.spawn(root_transform);
+        std::vector<Entity> below;
+        for (int i = 0; i < 6; ++i) {
+            Transform local = Transform::from_xyz(0.37f * static_cast<float>(i), 0.11f, -1.3f);
+            local.rotation =
+                glm::angleAxis(0.9f * static_cast<float>(i), glm::vec3(0.0f, 1.0f, 0.0f));
+            const Entity child = world.spawn(local);
+            world.add_child(i < 3 ? root : below[static_cast<std::size_t>(i - 3)], child);
+            below.push_back(child);
+        }
+        return std::pair{root, below};
+    };
+    App moved;
+    const auto [root, below] = build(moved, start);
+    moved.update();
+    // Several frames of change, as the floors move: each frame from the last one's placements.
+    for (int step = 1; step <= 4; ++step) {
+        Transform& t = moved.world().get_mut<Transform>(root)->write();
+        const float k = static_cast<float>(step) / 4.0f;
+        // Only what the case changes is written: interpolating equal values need not give
+        // the same bits back.
+        t.translation = glm::mix(start.translation, end.translation, k);
+        if (end.rotation != start.rotation) {
+            t.rotation = step == 4 ? end.rotation : glm::slerp(start.rotation, end.rotation, k);
+        }
+        if (end.scale != start.scale) {
+            t.scale = step == 4 ? end.scale : glm::mix(start.scale, end.scale, k);
+        }
+        moved.update();
+    }
+    ASSERT_EQ(*moved.world().get<Transform>(root), end);
+    App fresh;
+    const auto [fresh_root, fresh_below] = build(fresh, end);
+    fresh.update();
+    for (std::size_t i = 0; i < below.size(); ++i) {
+        EXPECT_EQ(moved.world().get<GlobalTransform>(below[i])->compute_matrix(),
+                  fresh.world().get<GlobalTransform>(fresh_below[i])->compute_matrix())
+            << "entity " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SubtreeUnderChangedParent,
+    ::testing::Values(
+        ParentChange{"moved", start_with({0.3f, -201.7f, 2.9f}, kStartRotation, kStartScale)},
+        ParentChange{"turned",
+                     start_with({0.3f, -1.7f, 2.9f},
+                                glm::angleAxis(2.1f, glm::vec3(0.0f, 0.0f, 1.0f)), kStartScale)},
+        ParentChange{"grown", start_with({0.3f, -1.7f, 2.9f}, kStartRotation, glm::vec3(3.0f))}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Random edits of a forest, frame after frame; after each frame every placement must equal the
 // one computed from scratch down the links.
