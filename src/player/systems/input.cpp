@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <optional>
 
+#include "src/player/systems/vertical_transition.hpp"
+
 namespace spirewalk::player::systems::input {
 
 namespace {
@@ -97,26 +99,33 @@ gridloom::Result<InputDirection, std::string> direction_from_keys(
     }
 }
 
-void player_input(engine::Res<engine::ButtonInput<engine::KeyCode>> keyboard,
-                  engine::Query<engine::Mut<components::MovementTarget>,
-                                components::CurrentPosition, engine::With<components::Player>>
-                      players,
-                  engine::Query<gridloom::maze::Maze, maze::components::MazeConfig,
-                                engine::Has<floor::components::FloorYTarget>,
-                                engine::With<floor::components::CurrentFloor>>
-                      floors) {
+void player_input(
+    engine::Res<engine::ButtonInput<engine::KeyCode>> keyboard,
+    engine::Query<engine::Mut<components::MovementTarget>, components::CurrentPosition,
+                  engine::With<components::Player>>
+        players,
+    engine::Query<gridloom::maze::Maze, maze::components::MazeConfig, floor::components::Floor,
+                  engine::Has<floor::components::FloorYTarget>,
+                  engine::With<floor::components::CurrentFloor>>
+        floors) {
     const auto floor = floors.single();
     if (!floor) {
         return;
     }
-    const auto& [maze, config, floors_moving] = *floor;
+    const auto& [maze, config, number, floors_moving] = *floor;
     if (floors_moving) {
         return;
     }
     const auto& table = config.layout.orientation == 1 ? kFlatTopped : kPointyTopped;
+    const bool floor_key = keyboard->just_pressed(KeyCode::E);
 
     for (auto [target, position] : players) {
         if (target->target) {
+            continue;
+        }
+        // E and a movement key together: the climb wins, and the player stays on the tile.
+        if (floor_key &&
+            vertical_transition::floor_change_request(config, number, position, *target)) {
             continue;
         }
         const std::optional<gridloom::maze::MazeTile> tile = maze.find(position.position);

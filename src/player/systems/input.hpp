@@ -35,14 +35,15 @@ gridloom::Result<InputDirection, std::string> direction_from_keys(
     const engine::ButtonInput<engine::KeyCode>& keyboard);
 
 // Gives every standing player a step toward the open side the keys point at, unless the
-// floors are moving.
-void player_input(engine::Res<engine::ButtonInput<engine::KeyCode>> keyboard,
-                  engine::Query<engine::Mut<components::MovementTarget>,
-                                components::CurrentPosition, engine::With<components::Player>>
-                      players,
-                  engine::Query<gridloom::maze::Maze, maze::components::MazeConfig,
-                                engine::Has<floor::components::FloorYTarget>,
-                                engine::With<floor::components::CurrentFloor>>
-                      floors);
+// floors are moving or E is taking that player to another floor in this frame.
+void player_input(
+    engine::Res<engine::ButtonInput<engine::KeyCode>> keyboard,
+    engine::Query<engine::Mut<components::MovementTarget>, components::CurrentPosition,
+                  engine::With<components::Player>>
+        players,
+    engine::Query<gridloom::maze::Maze, maze::components::MazeConfig, floor::components::Floor,
+                  engine::Has<floor::components::FloorYTarget>,
+                  engine::With<floor::components::CurrentFloor>>
+        floors);
 
 }  // namespace spirewalk::player::systems::input

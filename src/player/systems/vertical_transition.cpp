@@ -5,13 +5,30 @@
 
 namespace spirewalk::player::systems::vertical_transition {
 
-void handle_floor_transition(
-    engine::Query<components::CurrentPosition, engine::With<components::Player>> players,
-    engine::Query<maze::components::MazeConfig, floor::components::Floor,
-                  engine::With<floor::components::CurrentFloor>>
-        floors,
-    engine::EventWriter<floor::events::TransitionFloor> transitions,
-    engine::Res<engine::ButtonInput<engine::KeyCode>> keyboard) {
+std::optional<floor::events::TransitionFloor> floor_change_request(
+    const maze::components::MazeConfig& config, const floor::components::Floor& floor,
+    const components::CurrentPosition& position, const components::MovementTarget& target) {
+    if (target.target) {
+        return std::nullopt;
+    }
+    // The start and end tiles of a floor always differ, so one tile makes at most one request.
+    if (position.position == config.end_pos) {
+        return floor::events::TransitionFloor::Ascend;
+    }
+    if (position.position == config.start_pos && floor.number != 1) {
+        return floor::events::TransitionFloor::Descend;
+    }
+    return std::nullopt;
+}
+
+void handle_floor_transition(engine::Query<components::CurrentPosition, components::MovementTarget,
+                                           engine::With<components::Player>>
+                                 players,
+                             engine::Query<maze::components::MazeConfig, floor::components::Floor,
+                                           engine::With<floor::components::CurrentFloor>>
+                                 floors,
+                             engine::EventWriter<floor::events::TransitionFloor> transitions,
+                             engine::Res<engine::ButtonInput<engine::KeyCode>> keyboard) {
     // Only the frame of the press counts: holding E sends nothing more.
     if (!keyboard->just_pressed(engine::KeyCode::E)) {
         return;
@@ -24,12 +41,9 @@ void handle_floor_transition(
         return;
     }
     const auto& [config, number] = *floor;
-    for (const components::CurrentPosition& position : players) {
-        if (position.position == config.end_pos) {
-            transitions.send(floor::events::TransitionFloor::Ascend);
-        }
-        if (position.position == config.start_pos && number.number != 1) {
-            transitions.send(floor::events::TransitionFloor::Descend);
+    for (const auto& [position, target] : players) {
+        if (const auto request = floor_change_request(config, number, position, target)) {
+            transitions.send(*request);
         }
     }
 }

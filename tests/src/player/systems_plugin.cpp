@@ -110,8 +110,11 @@ class ChainByScreen : public PlayerFrame, public ::testing::WithParamInterface<S
 TEST_P(ChainByScreen, RunsOnlyInTheGame) {
     const ScreenCase& c = GetParam();
     build(c.screen);
-    hold_down_right();
+    // E first, then the step: E taken on a tile holds the player there in its frame.
     test_support::keys(app).press(KeyCode::E);
+    test_support::step(app);
+    test_support::keys(app).clear_just();
+    hold_down_right();
     test_support::step(app);
 
     if (c.runs) {

@@ -99,22 +99,29 @@ TEST_F(FloorKey, HeldESendsOnceInTheFrameOfThePress) {
     EXPECT_EQ(take_received(), (std::vector{TransitionFloor::Ascend}));
 }
 
-TEST_F(FloorKey, JudgesByTheTileLastArrivedAt) {
+TEST_F(FloorKey, SendsNothingWhileAStepIsUnderWay) {
     // Walking away from the end tile toward (2, -1), arrival not yet recorded.
     const engine::Entity player = setup(1, kEnd);
     app.world().insert(player, MovementTarget{HexCoord{2, -1}});
     const auto [x, z] = spirewalk::maze::components::hex_to_world({}, {2, -1});
     app.world().get_mut<engine::Transform>(player)->write().translation = {x, kPlayerY, z};
     press_e();
-    EXPECT_EQ(take_received(), (std::vector{TransitionFloor::Ascend}));
+    EXPECT_TRUE(take_received().empty());
 
-    // Drawn on the end tile but still recorded on its neighbour: nothing.
+    // Drawn on the end tile but still recorded on its neighbour: nothing either.
     app.world().insert(player, CurrentPosition{HexCoord{2, -1}}, MovementTarget{HexCoord{kEnd}});
     const auto [ex, ez] = spirewalk::maze::components::hex_to_world({}, kEnd);
     app.world().get_mut<engine::Transform>(player)->write().translation = {ex, kPlayerY, ez};
     test_support::keys(app).release(KeyCode::E);
     press_e();
     EXPECT_TRUE(take_received().empty());
+
+    // Once the arrival is recorded the press counts.
+    test_support::step(app, 2);
+    ASSERT_EQ(app.world().get<CurrentPosition>(player)->position, kEnd);
+    test_support::keys(app).release(KeyCode::E);
+    press_e();
+    EXPECT_EQ(take_received(), (std::vector{TransitionFloor::Ascend}));
 }
 
 TEST_F(FloorKey, SendsWhileTheFloorsMove) {
