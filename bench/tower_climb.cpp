@@ -30,6 +30,7 @@
 #include "engine/ecs/name.hpp"
 #include "engine/input/key_code.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/draw_list.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/mesh3d.hpp"
 #include "engine/render/render_context.hpp"
@@ -428,19 +429,26 @@ void print_breakdown(engine::World& world) {
         child_bytes += list.entities.capacity() * sizeof(engine::Entity);
     }
     std::size_t name_heap = 0;
+    // Names longer than the string's inline buffer keep their text on the heap.
     for (const engine::Name& name : world.query<engine::Name>()) {
         const std::string& text = name.value;
         name_heap += text.capacity() > 15 ? text.capacity() + 1 : 0;
     }
-    std::printf("  %-22s %32.1f MB  (%5.1f B/entity)\n", "children lists (heap)",
-                static_cast<double>(child_bytes) / 1e6,
-                static_cast<double>(child_bytes) / static_cast<double>(entities));
-    std::printf("  %-22s %32.1f MB  (%5.1f B/entity)\n", "name text (heap)",
-                static_cast<double>(name_heap) / 1e6,
-                static_cast<double>(name_heap) / static_cast<double>(entities));
-    std::printf("  %-22s %32.1f MB  (%5.1f B/entity)\n", "entity slots",
-                static_cast<double>(world.entity_capacity() * 5u) / 1e6,
-                static_cast<double>(world.entity_capacity() * 5u) / static_cast<double>(entities));
+    auto line = [&](const char* what, double bytes) {
+        std::printf("  %-22s %32.1f MB  (%5.1f B/entity)\n", what, bytes / 1e6,
+                    bytes / static_cast<double>(entities));
+    };
+    line("children lists (heap)", static_cast<double>(child_bytes));
+    line("name text (heap)", static_cast<double>(name_heap));
+    line("entity slots", static_cast<double>(world.entity_capacity()) * 5.0);
+    // A byte per entity slot for each of the transform and visibility propagations.
+    line("propagation state", static_cast<double>(world.entity_capacity()) * 2.0);
+    // The renderer's copies: one in the draw list, one in the GL buffer (each up to twice that
+    // while its capacity doubles, and the driver may hold a re-created buffer in flight).
+    const auto instances =
+        static_cast<double>(world.resource<engine::RenderContext>().renderer().stats().instances);
+    line("draw list + GL buffer",
+         instances * 2.0 * static_cast<double>(sizeof(engine::InstanceTransform)));
 }
 
 std::vector<int> parse_floors(const char* text) {
