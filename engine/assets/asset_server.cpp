@@ -134,7 +134,7 @@ void AssetServer::poll() {
             infos_.erase(info);
         }
         for (const detail::FailedLoad& failure : failures) {
-            errors_.push_back({failure.path, failure.reason});
+            errors_.push_back({failure.path, failure.reason, failure.id});
             const auto info = infos_.find(failure.id);
             if (info != infos_.end()) {
                 info->second.state = LoadState::Failed;

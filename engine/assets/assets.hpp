@@ -1,6 +1,8 @@
 // The store of all assets of one type, looked up by id or handle. Values are shared with
 // readers that need them beyond a frame (the mixer plays a sound from its own reference);
 // writing through `get_mut` copies a value that is so shared, so readers never see it change.
+// A store registered as an asset type also records what was added, changed and removed, for
+// the asset events.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/asset_events.hpp"
 #include "engine/assets/asset_id.hpp"
 #include "engine/assets/detail/asset_tracker.hpp"
 #include "engine/assets/handle.hpp"
@@ -45,6 +48,7 @@ class Assets {
             slots_.resize(id.index + 1);
         }
         Slot& slot = slots_[id.index];
+        record(slot.value ? AssetEvent<T>::Kind::Modified : AssetEvent<T>::Kind::Added, id);
         if (!slot.value) {
             ++len_;
         }
@@ -70,6 +74,7 @@ class Assets {
             slot->value = std::make_shared<T>(*slot->value);
         }
         ++slot->version;
+        record(AssetEvent<T>::Kind::Modified, id);
         return slot->value.get();
     }
     T* get_mut(const Handle<T>& handle) { return get_mut(handle.id()); }
@@ -97,6 +102,7 @@ class Assets {
         std::shared_ptr<T> value = std::move(slot->value);
         slot->value.reset();
         --len_;
+        record(AssetEvent<T>::Kind::Removed, id);
         if (value.use_count() == 1) {
             return std::move(*value);
         }
@@ -122,15 +128,24 @@ class Assets {
     std::size_t apply_drops() {
         std::size_t removed = 0;
         for (const UntypedAssetId& id : tracker_->take_dropped()) {
-            if (Slot* slot = find(AssetId<T>{id.index, id.generation})) {
+            const AssetId<T> typed{id.index, id.generation};
+            if (Slot* slot = find(typed)) {
                 slot->value.reset();
                 --len_;
                 ++removed;
+                record(AssetEvent<T>::Kind::Removed, typed);
             }
             tracker_->release(id);
         }
         return removed;
     }
+
+    // From now on additions, changes and removals are recorded until `take_events` takes them.
+    // Only a store whose events someone takes each frame records them, so that the record
+    // never grows without bound.
+    void record_events() { records_events_ = true; }
+    // What was added, changed and removed since the last call, oldest first.
+    std::vector<AssetEvent<T>> take_events() { return std::exchange(events_, {}); }
 
     // Shared with the asset server so that both hand out ids from the same slots.
     const std::shared_ptr<detail::AssetTracker>& tracker() const { return tracker_; }
@@ -152,10 +167,17 @@ class Assets {
     Slot* find(AssetId<T> id) {
         return const_cast<Slot*>(static_cast<const Assets*>(this)->find(id));
     }
+    void record(typename AssetEvent<T>::Kind kind, AssetId<T> id) {
+        if (records_events_) {
+            events_.push_back({kind, id});
+        }
+    }
 
     std::shared_ptr<detail::AssetTracker> tracker_;
     std::vector<Slot> slots_;
     std::size_t len_ = 0;
+    bool records_events_ = false;
+    std::vector<AssetEvent<T>> events_;
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "engine/assets/asset_id.hpp"
+
 namespace engine {
 
 // The state of an asset, or (combined) of its dependencies.
@@ -15,10 +17,11 @@ enum class LoadState {
 
 const char* to_string(LoadState state);
 
-// One failed load: the requested path and why it failed.
+// One failed load: the requested path, why it failed, and the asset it was for.
 struct LoadError {
     std::string path;
     std::string reason;
+    UntypedAssetId id;
 };
 
 }  // namespace engine

@@ -55,7 +55,8 @@ std::optional<UiImageId> image_texture(UiRenderState& state, const Assets<Image>
     const std::uint64_t version = assets->version(asset);
     auto it = state.images.find(id);
     if (it == state.images.end() || it->second.version != version) {
-        state.renderer->set_image(id, int(image->width), int(image->height), image->rgba8);
+        state.renderer->set_image(id, int(image->width), int(image->height), image->rgba8,
+                                  image->sampler);
         state.images[id] = {asset, version};
     }
     return id;

@@ -2,6 +2,8 @@
 // (instances built from the draw list, batched by texture).
 #include "engine/ui/ui_renderer.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -44,6 +46,42 @@ void set_linear_clamp(GLenum target) {
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+GLint gl_filter(FilterMode mode) {
+    return mode == FilterMode::Nearest ? GL_NEAREST : GL_LINEAR;
+}
+
+GLint gl_wrap(AddressMode mode) {
+    switch (mode) {
+        case AddressMode::Repeat:
+            return GL_REPEAT;
+        case AddressMode::MirrorRepeat:
+            return GL_MIRRORED_REPEAT;
+        case AddressMode::ClampToBorder:
+            return GL_CLAMP_TO_BORDER;
+        case AddressMode::ClampToEdge:
+            break;
+    }
+    return GL_CLAMP_TO_EDGE;
+}
+
+// An interface image has one level and no mip chain, so the mipmap filter has nothing to
+// choose between and only the minification filter applies.
+void set_sampler(GLenum target, const ImageSampler& sampler) {
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, gl_filter(sampler.min_filter));
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, gl_filter(sampler.mag_filter));
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, gl_wrap(sampler.address_mode_u));
+    glTexParameteri(target, GL_TEXTURE_WRAP_T, gl_wrap(sampler.address_mode_v));
+    glTexParameteri(target, GL_TEXTURE_WRAP_R, gl_wrap(sampler.address_mode_w));
+    glTexParameterf(target, GL_TEXTURE_MIN_LOD, sampler.lod_min_clamp);
+    glTexParameterf(target, GL_TEXTURE_MAX_LOD, sampler.lod_max_clamp);
+    glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, 0);
+    // Set also when 1, so that an image uploaded again with a new sampler drops an old clamp.
+    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+        glTexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                        float(std::max<std::uint16_t>(sampler.anisotropy_clamp, 1)));
+    }
 }
 
 }  // namespace
@@ -186,8 +224,8 @@ UiRenderer::~UiRenderer() {
 UiRenderer::UiRenderer(UiRenderer&&) noexcept = default;
 UiRenderer& UiRenderer::operator=(UiRenderer&&) noexcept = default;
 
-void UiRenderer::set_image(UiImageId id, int width, int height,
-                           std::span<const std::uint8_t> rgba) {
+void UiRenderer::set_image(UiImageId id, int width, int height, std::span<const std::uint8_t> rgba,
+                           const ImageSampler& sampler) {
     if (width <= 0 || height <= 0 || rgba.size() < std::size_t(width) * std::size_t(height) * 4) {
         throw std::invalid_argument("Interface image " + std::to_string(id) +
                                     ": pixel data does not match its size");
@@ -198,7 +236,7 @@ void UiRenderer::set_image(UiImageId id, int width, int height,
     }
     image.size = {width, height};
     glBindTexture(GL_TEXTURE_2D, image.texture.get());
-    set_linear_clamp(GL_TEXTURE_2D);
+    set_sampler(GL_TEXTURE_2D, sampler);
     const GLint format = impl_->options.encoding == UiFramebufferEncoding::LinearWithSrgbConversion
                              ? GL_SRGB8_ALPHA8
                              : GL_RGBA8;

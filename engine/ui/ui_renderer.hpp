@@ -7,6 +7,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/assets/image.hpp"
 #include "engine/ui/draw_list.hpp"
 #include "engine/ui/font.hpp"
 #include "engine/ui/image_node.hpp"
@@ -37,8 +38,9 @@ class UiRenderer {
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     // Uploads (or replaces) the image drawn for `id`: `rgba` holds width * height * 4 bytes of
-    // straight-alpha sRGB texels, rows top to bottom.
-    void set_image(UiImageId id, int width, int height, std::span<const std::uint8_t> rgba);
+    // straight-alpha sRGB texels, rows top to bottom, sampled as `sampler` says.
+    void set_image(UiImageId id, int width, int height, std::span<const std::uint8_t> rgba,
+                   const ImageSampler& sampler = ImageSampler{});
     void remove_image(UiImageId id);
     bool has_image(UiImageId id) const;
 

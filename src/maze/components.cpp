@@ -9,7 +9,7 @@ namespace spirewalk::maze::components {
 std::pair<float, float> hex_to_world(const GridLayout& layout, gridloom::HexCoord hex) {
     constexpr float kSqrt3 = 1.7320508f;
     constexpr float kHalfSqrt3 = 0.8660254f;
-    const bool flat = layout.orientation == 1;
+    const bool flat = layout.is_flat_topped();
     const float a = flat ? 1.5f : kSqrt3;
     const float b = flat ? 0.0f : kHalfSqrt3;
     const float c = flat ? kHalfSqrt3 : 0.0f;

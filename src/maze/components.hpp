@@ -17,11 +17,17 @@ namespace spirewalk::maze::components {
 
 // How a floor's hexagons lie in the world (x and z; the height is set apart).
 struct GridLayout {
+    // The two values `orientation` takes.
+    static constexpr std::uint8_t kPointyTopped = 0;
+    static constexpr std::uint8_t kFlatTopped = 1;
+
     float origin[2] = {0.0f, 0.0f};
     float tile_size[2] = {6.0f, 6.0f};
-    std::uint8_t orientation = 1;  // 1: flat-topped, 0: pointy-topped
+    std::uint8_t orientation = kFlatTopped;
     bool flip_x = false;
     bool flip_y = false;  // when false, world z is negated
+
+    bool is_flat_topped() const { return orientation == kFlatTopped; }
 
     friend bool operator==(const GridLayout&, const GridLayout&) = default;
 };

@@ -37,7 +37,9 @@ struct DebugText {
     std::string operator()(const MazeError::ConfigurationError& e) const {
         return "ConfigurationError(" + quoted(e.message) + ")";
     }
-    std::string operator()(const MazeError::Other& e) const { return "Other(" + e.error + ")"; }
+    std::string operator()(const MazeError::Other& e) const {
+        return "Other(" + std::string(e.error ? e.error->what() : "") + ")";
+    }
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
+#include <memory>
 #include <string>
 #include <variant>
 
@@ -26,9 +28,10 @@ struct MazeError {
     struct ConfigurationError {
         std::string message;
     };
-    // Any other failure, kept as its description.
+    // Any other failure: a general error value, described by its own text. Shared, so that
+    // the error stays copyable whatever the failure's type.
     struct Other {
-        std::string error;
+        std::shared_ptr<const std::exception> error;
     };
 
     std::variant<FloorNotFound, GenerationFailed, TileNotFound, AssetCreationFailed,

@@ -22,7 +22,8 @@ constexpr const char* kSplashImage = "images/splash.png";
 }  // namespace
 
 float fade_alpha(const UiImageFadeInOut& fade) {
-    // fmax and fmin drop a NaN, so a zero-length fade reads as invisible instead of NaN.
+    // fmax and fmin drop a NaN, so a zero-length fade (0 / 0 throughout) reads as fully
+    // visible instead of NaN.
     float t = fade.elapsed / fade.total_duration;
     t = std::fmax(t, 0.0f);
     t = std::fmin(t, 1.0f);

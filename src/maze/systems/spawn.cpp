@@ -33,7 +33,7 @@ constexpr float kRadiansPerSide = -1.0471976f;
 // Flat-topped tiles are turned 30 degrees about the vertical so their walls face the
 // neighbours that the layout puts beside them.
 glm::quat tile_rotation(const components::GridLayout& layout) {
-    return layout.orientation == 1 ? engine::quat_from_xyzw(0.0f, 0.2588190f, 0.0f, 0.9659258f)
+    return layout.is_flat_topped() ? engine::quat_from_xyzw(0.0f, 0.2588190f, 0.0f, 0.9659258f)
                                    : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 

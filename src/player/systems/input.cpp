@@ -116,7 +116,7 @@ void player_input(
     if (floors_moving) {
         return;
     }
-    const auto& table = config.layout.orientation == 1 ? kFlatTopped : kPointyTopped;
+    const auto& table = config.layout.is_flat_topped() ? kFlatTopped : kPointyTopped;
     const bool floor_key = keyboard->just_pressed(KeyCode::E);
 
     for (auto [target, position] : players) {

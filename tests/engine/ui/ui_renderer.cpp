@@ -89,5 +89,45 @@ TEST_F(UiRendererTest, RejectsImagePixelsThatDoNotMatchTheSize) {
     EXPECT_FALSE(renderer.has_image(1));
 }
 
+// A red and a blue texel stretched over 200 pixels: where the two meet, and at the left edge,
+// the sampler decides what is drawn.
+TEST_F(UiRendererTest, ImagesAreSampledAsTheirSamplerSays) {
+    const std::uint8_t red_blue[] = {255, 0, 0, 255, 0, 0, 255, 255};
+    ImageSampler repeat = ImageSampler::linear();
+    repeat.address_mode_u = AddressMode::Repeat;
+    const struct {
+        const char* name;
+        ImageSampler sampler;
+        bool blends_in_the_middle;
+        bool left_edge_wraps;
+    } cases[] = {
+        {"nearest", ImageSampler::nearest(), false, false},
+        {"linear_clamped", ImageSampler::linear(), true, false},
+        {"linear_repeated", repeat, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiRenderer renderer;
+        renderer.set_image(3, 2, 1, red_blue, c.sampler);
+        UiDrawList list;
+        list.add_image({{0.0f, 0.0f}, {200.0f, 20.0f}, 3, Color::white()});
+        glViewport(0, 0, kWidth, kHeight);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        renderer.render(list, Font::load_default().atlas(), {kWidth, kHeight},
+                        {float(kWidth), float(kHeight)});
+        ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        read_frame();
+
+        // Just left of the middle: red alone unless the filter blends in the blue texel.
+        const Pixel middle = pixel(98, 10);
+        EXPECT_EQ(middle[2] > 20, c.blends_in_the_middle) << "blue " << middle[2];
+        EXPECT_GT(middle[0], 100);
+        // The first pixel: red alone unless the image wraps round to its blue side.
+        const Pixel edge = pixel(0, 10);
+        EXPECT_EQ(edge[2] > 20, c.left_edge_wraps) << "blue " << edge[2];
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,7 +1,10 @@
 // Debug texts of the maze errors.
 #include "src/maze/error.hpp"
 
+#include <memory>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include <gtest/gtest.h>
 
@@ -20,7 +23,12 @@ TEST(MazeError, DebugTexts) {
         {{MazeError::AssetCreationFailed{}}, "AssetCreationFailed"},
         {{MazeError::ConfigurationError{"no \"radius\""}},
          "ConfigurationError(\"no \\\"radius\\\"\")"},
-        {{MazeError::Other{"disk full"}}, "Other(disk full)"},
+        {{MazeError::Other{std::make_shared<std::runtime_error>("disk full")}},
+         "Other(disk full)"},
+        {{MazeError::Other{std::make_shared<std::system_error>(
+             std::make_error_code(std::errc::no_space_on_device), "saving the floor")}},
+         "Other(saving the floor: " +
+             std::make_error_code(std::errc::no_space_on_device).message() + ")"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(spirewalk::maze::to_string(c.error), c.text);

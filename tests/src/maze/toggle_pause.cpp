@@ -1,6 +1,8 @@
 // Walls hide while the game is paused and follow their tiles again on resuming.
 #include "src/maze/systems/toggle_pause.hpp"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/app/app.hpp"
@@ -57,6 +59,39 @@ TEST_F(ToggleWalls, OnlyInFramesWhereTheScreenChanged) {
     EXPECT_EQ(wall_visibility(), Visibility::Visible);
     go_to(Screen::Gameplay);
     EXPECT_EQ(wall_visibility(), Visibility::Inherited);
+}
+
+TEST_F(ToggleWalls, EveryScreenChangeWritesEveryWall) {
+    // Frames in which a reader after the update saw the wall's visibility written.
+    struct Written {
+        std::vector<bool> frames;
+    };
+    app.init_resource<Written>();
+    app.add_systems(engine::Last,
+                    [](engine::Query<engine::Entity, engine::Changed<Visibility>,
+                                     engine::With<spirewalk::maze::components::Wall>>
+                           walls,
+                       engine::ResMut<Written> written) {
+                        written.write().frames.push_back(!walls.is_empty());
+                    });
+    app.update();
+    const struct {
+        Screen screen;
+        Visibility after;
+    } changes[] = {
+        {Screen::Pause, Visibility::Hidden},
+        {Screen::Title, Visibility::Hidden},
+        {Screen::Loading, Visibility::Hidden},
+        {Screen::Gameplay, Visibility::Inherited},
+        {Screen::Splash, Visibility::Inherited},
+    };
+    for (const auto& change : changes) {
+        go_to(change.screen);
+        EXPECT_TRUE(app.world().resource<Written>().frames.back()) << int(change.screen);
+        EXPECT_EQ(wall_visibility(), change.after) << int(change.screen);
+        app.update();
+        EXPECT_FALSE(app.world().resource<Written>().frames.back()) << int(change.screen);
+    }
 }
 
 TEST(MazePlugin, InsertsTheSharedSizesUnlessPresent) {

@@ -25,7 +25,7 @@
 #include "src/maze/plugin.hpp"
 #include "src/player/commands.hpp"
 #include "src/player/components.hpp"
-#include "src/player/mod.hpp"
+#include "src/player/plugin.hpp"
 #include "src/screens/screen.hpp"
 #include "tests/common/headless_app.hpp"
 

@@ -1,5 +1,7 @@
 // The player plugin in a headless app loading real files: the step sounds become a resource
 // once all four have loaded (and never when one fails), and the marker is inspectable.
+#include "src/player/plugin.hpp"
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,7 +15,6 @@
 #include "src/asset_tracking.hpp"
 #include "src/player/assets.hpp"
 #include "src/player/components.hpp"
-#include "src/player/mod.hpp"
 #include "tests/common/media_app.hpp"
 #include "tests/common/media_files.hpp"
 

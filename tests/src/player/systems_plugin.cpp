@@ -10,7 +10,7 @@
 #include "engine/audio/playback.hpp"
 
 #include "src/audio.hpp"
-#include "src/player/systems/mod.hpp"
+#include "src/player/systems/plugin.hpp"
 #include "src/screens/screen.hpp"
 #include "tests/src/player/player_world.hpp"
 

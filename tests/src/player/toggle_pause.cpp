@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "src/player/systems/mod.hpp"
+#include "src/player/systems/plugin.hpp"
 #include "tests/src/player/player_world.hpp"
 
 using engine::Visibility;

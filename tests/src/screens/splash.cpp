@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/asset_server.hpp"
 #include "engine/ecs/name.hpp"
 #include "engine/reflect/reflect.hpp"
 #include "engine/ui/node.hpp"
 
 #include "src/lib.hpp"
 #include "tests/common/headless_app.hpp"
+#include "tests/common/media_app.hpp"
+#include "tests/common/media_files.hpp"
 
 namespace {
 
@@ -101,6 +104,40 @@ TEST(SplashScreen, SpawnsTheGreyPanelWithTheFadingImageScopedToTheSplashScreen) 
     EXPECT_EQ(world.get<engine::StateScoped<Screen>>(*root)->state, Screen::Splash);
     EXPECT_EQ(world.get<engine::Node>(*root)->position_type, engine::PositionType::Absolute);
     EXPECT_TRUE(world.contains_resource<SplashTimer>());
+}
+
+TEST(SplashScreen, TheImageComesFromItsPathWithALinearClampedSampler) {
+    testing_media::TempFolder temp;
+    testing_media::write_png(temp.path() / "images" / "splash.png", 2, 2,
+                             std::vector<std::uint8_t>(16, 90));
+    engine::App app;
+    testing_media::add_media_plugins(app, temp.path());
+    app.init_resource<engine::ButtonInput<engine::KeyCode>>();
+    app.insert_state(Screen::Splash);
+    app.enable_state_scoped_entities<Screen>();
+    app.add_plugins(spirewalk::screens::splash::plugin);
+    app.update();
+
+    const auto* node =
+        app.world().query<engine::ImageNode, engine::With<UiImageFadeInOut>>().single();
+    ASSERT_NE(node, nullptr);
+    // While the image lives, loading its path again gives the same asset.
+    const engine::Handle<engine::Image> by_path =
+        app.world().resource<engine::AssetServer>().load<engine::Image>("images/splash.png");
+    EXPECT_EQ(node->image.id(), by_path.id());
+
+    const auto& images = app.world().resource<engine::Assets<engine::Image>>();
+    ASSERT_TRUE(testing_media::update_until(app, [&] { return images.contains(by_path.id()); }));
+    const engine::ImageSampler& sampler = images.get(by_path)->sampler;
+    EXPECT_EQ(sampler.mag_filter, engine::FilterMode::Linear);
+    EXPECT_EQ(sampler.min_filter, engine::FilterMode::Linear);
+    EXPECT_EQ(sampler.mipmap_filter, engine::FilterMode::Linear);
+    EXPECT_EQ(sampler.address_mode_u, engine::AddressMode::ClampToEdge);
+    EXPECT_EQ(sampler.address_mode_v, engine::AddressMode::ClampToEdge);
+    EXPECT_EQ(sampler.address_mode_w, engine::AddressMode::ClampToEdge);
+    EXPECT_EQ(sampler.lod_min_clamp, 0.0f);
+    EXPECT_EQ(sampler.lod_max_clamp, 32.0f);
+    EXPECT_EQ(sampler.anisotropy_clamp, 1u);
 }
 
 // Frames whose steps add up to exactly the duration finish it; one nanosecond short does not.
@@ -198,6 +235,9 @@ TEST(FadeAlpha, IsATrapezoidOverTheTotalDuration) {
         {1.0f, 1.0f, 0.75f, 0.5f},
         // A fade longer than the whole never reaches full.
         {1.0f, 2.0f, 0.5f, 0.5f},
+        // Zero length: fully visible, never NaN.
+        {0.0f, 0.0f, 0.0f, 1.0f},
+        {0.0f, 0.0f, 0.5f, 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.total << " " << c.fade << " " << c.elapsed);

@@ -2,6 +2,8 @@
 // values they show.
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -232,5 +234,107 @@ TEST_F(Panel, AMarkerOnTwoEntitiesOrNoCurrentFloorLeavesTheTextAlone) {
     stats.step();
     EXPECT_EQ(texts()[2], "Score: 12");
 }
+
+// Each line is written only when exactly one entity carries its marker, and the floor line
+// only when exactly one floor is current; a line that cannot be written keeps its text while the
+// others go on.
+enum class Fault { TwoMarkers, NoMarker, NoCurrentFloor, TwoCurrentFloors };
+
+struct LineFault {
+    const char* name;
+    std::size_t line;  // 0 floor, 1 highest floor, 2 score, 3 floor timer, 4 total timer
+    Fault fault;
+};
+
+void PrintTo(const LineFault& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PanelFault : public Panel, public testing::WithParamInterface<LineFault> {
+  protected:
+    // Gives the line's marker to a second entity, or takes it from the line.
+    void break_marker(engine::Entity line, bool second) {
+        engine::World& world = stats.app.world();
+        engine::Text stray;
+        stray.value = "stray";
+        const auto apply = [&]<class Marker>() {
+            if (second) {
+                extra = world.spawn(stray, Marker{});
+            } else {
+                world.remove<Marker>(line);
+            }
+        };
+        switch (GetParam().line) {
+            case 0:
+                apply.template operator()<FloorDisplay>();
+                break;
+            case 1:
+                apply.template operator()<HighestFloorDisplay>();
+                break;
+            case 2:
+                apply.template operator()<ScoreDisplay>();
+                break;
+            case 3:
+                apply.template operator()<FloorTimerDisplay>();
+                break;
+            default:
+                apply.template operator()<TotalTimerDisplay>();
+                break;
+        }
+    }
+
+    std::optional<engine::Entity> extra;
+};
+
+TEST_P(PanelFault, TheLineKeepsItsTextAndTheOthersGoOn) {
+    const LineFault& c = GetParam();
+    stats.step(2);
+    engine::World& world = stats.app.world();
+    const std::vector<std::string> before = texts();
+    const engine::Entity line = lines(world, panel_root(world))[c.line];
+
+    if (c.fault == Fault::TwoMarkers || c.fault == Fault::NoMarker) {
+        break_marker(line, c.fault == Fault::TwoMarkers);
+    }
+    // New values for every line: floor 3 current, a climb to 5, time passing.
+    if (c.fault != Fault::TwoCurrentFloors) {
+        world.remove<CurrentFloor>(stats.floor_root);
+    }
+    if (c.fault == Fault::NoCurrentFloor) {
+        world.spawn(Floor{3});
+    } else {
+        world.spawn(Floor{3}, CurrentFloor{});
+    }
+    stats.transition_to_highest(5);
+    stats.step(3);
+
+    const std::vector<std::string> after = texts();
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (i == c.line) {
+            EXPECT_EQ(after[i], before[i]);
+        } else {
+            EXPECT_NE(after[i], before[i]) << "line " << i;
+        }
+    }
+    if (extra) {
+        EXPECT_EQ(text_of(world, *extra), "stray");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PanelFault,
+    testing::Values(LineFault{"floor_two_markers", 0, Fault::TwoMarkers},
+                    LineFault{"floor_no_marker", 0, Fault::NoMarker},
+                    LineFault{"floor_no_current_floor", 0, Fault::NoCurrentFloor},
+                    LineFault{"floor_two_current_floors", 0, Fault::TwoCurrentFloors},
+                    LineFault{"highest_two_markers", 1, Fault::TwoMarkers},
+                    LineFault{"highest_no_marker", 1, Fault::NoMarker},
+                    LineFault{"score_two_markers", 2, Fault::TwoMarkers},
+                    LineFault{"score_no_marker", 2, Fault::NoMarker},
+                    LineFault{"floor_timer_two_markers", 3, Fault::TwoMarkers},
+                    LineFault{"floor_timer_no_marker", 3, Fault::NoMarker},
+                    LineFault{"total_timer_two_markers", 4, Fault::TwoMarkers},
+                    LineFault{"total_timer_no_marker", 4, Fault::NoMarker}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The screens plugin: the screen state it installs, the screen plugins it adds and the
 // despawning of a screen's scoped entities when that screen is left.
-#include "src/screens/mod.hpp"
+#include "src/screens/plugin.hpp"
 
 #include <stdexcept>
 

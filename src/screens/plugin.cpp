@@ -1,5 +1,5 @@
 // The screens plugin.
-#include "src/screens/mod.hpp"
+#include "src/screens/plugin.hpp"
 
 #include "src/screens/gameplay.hpp"
 #include "src/screens/loading.hpp"

@@ -1,12 +1,12 @@
 // The player module's plugin.
-#include "src/player/mod.hpp"
+#include "src/player/plugin.hpp"
 
 #include "engine/reflect/app_registry.hpp"
 
 #include "src/asset_tracking.hpp"
 #include "src/player/assets.hpp"
 #include "src/player/components.hpp"
-#include "src/player/systems/mod.hpp"
+#include "src/player/systems/plugin.hpp"
 
 namespace spirewalk::player {
 

@@ -1,5 +1,5 @@
 // The player's systems in their phases and order.
-#include "src/player/systems/mod.hpp"
+#include "src/player/systems/plugin.hpp"
 
 #include "src/lib.hpp"
 #include "src/player/assets.hpp"
