@@ -47,7 +47,6 @@ std::uint32_t take_entry(std::vector<T>& entries, std::vector<std::uint32_t>& fr
 }  // namespace
 
 void RetainedInstances::mark_dirty(InstanceBatch& batch, std::size_t slot) {
-    batch.bounds_stale = true;
     if (batch.all_dirty) {
         return;
     }
@@ -59,6 +58,34 @@ void RetainedInstances::mark_dirty(InstanceBatch& batch, std::size_t slot) {
         return;
     }
     batch.dirty.push_back(static_cast<std::uint32_t>(slot));
+}
+
+void RetainedInstances::note_move(Slot& slot, const InstanceTransform& after) {
+    InstanceBatch& batch = batches_[slot.batch];
+    const InstanceTransform& before = batch.instances[slot.slot];
+    // A second move before the bounds are brought up to date is not covered by the range.
+    if (batch.bounds_stale || slot.moved_in == round_) {
+        batch.bounds_stale = true;
+        return;
+    }
+    slot.moved_in = round_;
+    const glm::vec3 delta{after.rows[0][3] - before.rows[0][3],
+                          after.rows[1][3] - before.rows[1][3],
+                          after.rows[2][3] - before.rows[2][3]};
+    for (std::size_t row = 0; row < 3; ++row) {
+        if (glm::vec3(after.rows[row]) != glm::vec3(before.rows[row])) {
+            batch.bounds_stale = true;
+            return;
+        }
+    }
+    if (batch.moved == 0) {
+        batch.moved_min = delta;
+        batch.moved_max = delta;
+    } else {
+        batch.moved_min = glm::min(batch.moved_min, delta);
+        batch.moved_max = glm::max(batch.moved_max, delta);
+    }
+    ++batch.moved;
 }
 
 std::uint32_t RetainedInstances::group_for(std::uint64_t root) {
@@ -94,6 +121,7 @@ std::uint32_t RetainedInstances::batch_for(const BatchKey& key) {
     batch.bounds = Aabb::empty();
     batch.clear_dirty();
     batch.bounds_stale = false;
+    batch.moved = 0;
     groups_[group].batches.push_back(index);
     it->second = index;
     return index;
@@ -121,6 +149,7 @@ void RetainedInstances::place(std::uint32_t entity, RenderAssetId mesh, RenderAs
         slot.slot = static_cast<std::uint32_t>(batch.instances.size());
         batch.instances.push_back(rows);
         batch.owners.push_back(entity);
+        batch.bounds_stale = true;
         mark_dirty(batch, slot.slot);
         ++instance_count_;
         return;
@@ -128,6 +157,7 @@ void RetainedInstances::place(std::uint32_t entity, RenderAssetId mesh, RenderAs
     InstanceBatch& batch = batches_[slot.batch];
     InstanceTransform& stored = batch.instances[slot.slot];
     if (stored.rows != rows.rows) {
+        note_move(slot, rows);
         stored = rows;
         mark_dirty(batch, slot.slot);
     }
@@ -165,6 +195,7 @@ void RetainedInstances::mesh_changed(RenderAssetId mesh) {
 }
 
 void RetainedInstances::finish(const MeshBounds& mesh_bounds) {
+    ++round_;
     for (const std::uint32_t index : emptied_) {
         InstanceBatch& batch = batches_[index];
         if (batch.id == 0 || !batch.instances.empty()) {
@@ -205,7 +236,19 @@ void RetainedInstances::finish(const MeshBounds& mesh_bounds) {
         }
         bool stale = false;
         for (const std::uint32_t index : group.batches) {
-            stale = stale || batches_[index].bounds_stale;
+            InstanceBatch& batch = batches_[index];
+            if (batch.moved > 0 && !batch.bounds_stale) {
+                // Only a batch that moved as a whole keeps its bounds tight when shifted.
+                if (batch.moved == batch.instances.size()) {
+                    batch.bounds.min += batch.moved_min;
+                    batch.bounds.max += batch.moved_max;
+                } else {
+                    batch.bounds_stale = true;
+                }
+                stale = true;
+            }
+            batch.moved = 0;
+            stale = stale || batch.bounds_stale;
         }
         if (!stale) {
             continue;

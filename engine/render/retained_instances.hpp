@@ -33,6 +33,12 @@ struct InstanceBatch {
     std::vector<std::uint32_t> dirty;
     bool all_dirty = false;
     bool bounds_stale = false;
+    // Instances that only moved (the same rotation and scale) since the bounds were last
+    // brought up to date, and the range of their moves: when every instance moved, the bounds
+    // move by that range instead of being rebuilt (a whole subtree moving costs no rebuild).
+    std::size_t moved = 0;
+    glm::vec3 moved_min{0.0f};
+    glm::vec3 moved_max{0.0f};
 
     bool is_dirty() const { return all_dirty || !dirty.empty(); }
     void clear_dirty() {
@@ -129,6 +135,7 @@ class RetainedInstances {
     struct Slot {
         std::uint32_t batch = kNone;
         std::uint32_t slot = 0;
+        std::uint32_t moved_in = 0;  // the round of finish() it last moved in
     };
     struct BatchKey {
         RenderAssetId mesh;
@@ -150,6 +157,8 @@ class RetainedInstances {
     std::uint32_t batch_for(const BatchKey& key);
     std::uint32_t group_for(std::uint64_t root);
     static void mark_dirty(InstanceBatch& batch, std::size_t slot);
+    struct Slot;
+    void note_move(Slot& slot, const InstanceTransform& after);
 
     std::vector<Slot> slots_;  // by entity index
     std::vector<InstanceBatch> batches_;
@@ -163,6 +172,7 @@ class RetainedInstances {
     std::vector<std::uint32_t> emptied_;  // batches that lost their last instance
     std::vector<RenderAssetId> changed_meshes_;
     std::uint64_t next_id_ = 1;
+    std::uint32_t round_ = 1;  // counts the calls of finish()
     std::size_t instance_count_ = 0;
 };
 

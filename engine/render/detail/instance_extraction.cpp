@@ -39,24 +39,44 @@ void extract_instances(World& world, TickWindow window, ExtractionState& state,
         state.seen.resize(capacity, 0);
     }
     state.changed.clear();
+    auto note = [&](std::uint32_t index) {
+        if (state.seen[index] == 0) {
+            state.seen[index] = 1;
+            state.changed.push_back(index);
+        }
+    };
     const StorageBase* storages[4] = {&meshes, &materials, &globals, &visibilities};
     bool lost_any = false;
     for (std::size_t s = 0; s < 4; ++s) {
         const StorageBase& storage = *storages[s];
         const std::vector<std::uint32_t>& entities = storage.entities();
         std::size_t added = 0;
+        std::size_t changed = 0;
         for_each_changed(storage, window, [&](std::size_t d) {
+            ++changed;
             if (storage.ticks_at(d).is_added(window.last_run, window.this_run)) {
                 ++added;
-            }
-            const std::uint32_t index = entities[d];
-            if (state.seen[index] == 0) {
-                state.seen[index] = 1;
-                state.changed.push_back(index);
             }
         });
         lost_any = lost_any || state.sizes[s] + added > storage.size();
         state.sizes[s] = storage.size();
+        if (changed == 0) {
+            continue;
+        }
+        // Only entities with a mesh can be drawn (one that lost its mesh is caught above): when
+        // more values changed than there are meshes, as when a whole subtree of mostly
+        // undrawn entities moves, the meshes' entities are checked instead.
+        if (s > 0 && changed > meshes.size()) {
+            for (const std::uint32_t index : meshes.entities()) {
+                const std::int64_t d = storage.find(index);
+                if (d >= 0 && storage.ticks_at(static_cast<std::size_t>(d))
+                                  .is_changed(window.last_run, window.this_run)) {
+                    note(index);
+                }
+            }
+            continue;
+        }
+        for_each_changed(storage, window, [&](std::size_t d) { note(entities[d]); });
     }
 
     auto drawable = [&](std::uint32_t index) {

@@ -3,7 +3,10 @@
 #include "engine/render/retained_instances.hpp"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/transform/transform.hpp"
@@ -223,3 +226,62 @@ TEST_F(RetainedInstancesTest, BoundsWaitForTheMeshAndFollowItsChange) {
 }
 
 }  // namespace
+
+// The bounds after a sequence of frames of placements must be those of the final placements,
+// whichever way the instances got there: shifted along with a batch that moved as a whole, or
+// rebuilt otherwise.
+TEST(RetainedInstances, BoundsAfterMovesMatchTheFinalPlacements) {
+    const glm::mat4 turned = engine::Transform::from_xyz(2.0f, 0.0f, 0.0f)
+                                 .with_rotation(glm::angleAxis(0.5f, glm::vec3(0.0f, 1.0f, 0.0f)))
+                                 .compute_matrix();
+    using Frame = std::vector<std::pair<std::uint32_t, glm::mat4>>;
+    struct Case {
+        const char* name;
+        std::vector<Frame> frames;  // the first places the instances
+    };
+    const Frame start{{0, at(0.0f)}, {1, at(2.0f)}, {2, at(5.0f)}};
+    const std::vector<Case> cases{
+        {"all shift the same way", {start, {{0, at(1.5f)}, {1, at(3.5f)}, {2, at(6.5f)}}}},
+        {"all shift, by different amounts", {start, {{0, at(0.5f)}, {1, at(2.5f)}, {2, at(9.0f)}}}},
+        {"all shift over several frames",
+         {start,
+          {{0, at(1.0f)}, {1, at(3.0f)}, {2, at(6.0f)}},
+          {{0, at(2.0f)}, {1, at(4.0f)}, {2, at(7.0f)}}}},
+        {"all shift, one of them twice before the bounds are updated",
+         {start, {{0, at(1.0f)}, {1, at(3.0f)}, {0, at(9.0f)}, {2, at(6.0f)}}}},
+        {"some shift", {start, {{2, at(1.0f)}}}},
+        {"one turns", {start, {{0, at(1.0f)}, {1, turned}, {2, at(6.0f)}}}},
+        {"all shift, then one is removed", {start, {{0, at(1.0f)}, {1, at(3.0f)}, {2, at(6.0f)}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RetainedInstances scene;
+        std::vector<glm::mat4> final_placement(3);
+        for (const Frame& frame : c.frames) {
+            for (const auto& [entity, matrix] : frame) {
+                scene.place(entity, 1, 2, kRootA, matrix);
+                final_placement[entity] = matrix;
+            }
+            scene.finish(unit_bounds);
+        }
+        RetainedInstances expected;
+        const bool remove_one = std::string_view(c.name).ends_with("removed");
+        if (remove_one) {
+            scene.remove(1);
+            scene.finish(unit_bounds);
+        }
+        for (std::uint32_t e = 0; e < 3; ++e) {
+            if (!(remove_one && e == 1)) {
+                expected.place(e, 1, 2, kRootA, final_placement[e]);
+            }
+        }
+        expected.finish(unit_bounds);
+        const Aabb got = only_batch(scene).bounds;
+        const Aabb want = only_batch(expected).bounds;
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(got.min[axis], want.min[axis], 1e-5f) << "axis " << axis;
+            EXPECT_NEAR(got.max[axis], want.max[axis], 1e-5f) << "axis " << axis;
+        }
+        EXPECT_EQ(scene.groups()[only_batch(scene).group].bounds, got);
+    }
+}
