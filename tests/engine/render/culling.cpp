@@ -173,6 +173,48 @@ TEST_F(CullingTest, AMovedInstanceIsDrawnWhereItNowIsAndOnlyItsRowIsUploaded) {
     EXPECT_EQ(at(moved, 0.0f, 0.5f), kClear);
 }
 
+// A subtree of mostly undrawn entities (as a floor's tiles) moving as a whole: its cubes show
+// where they now are, leave and re-enter the view with it, and one hidden in the same frame as
+// a move is gone.
+TEST_F(CullingTest, ASubtreeOfMostlyUndrawnEntitiesMovesItsCubesAndBoundsAlong) {
+    const Entity root = root_at(0.0f);
+    for (int i = 0; i < 50; ++i) {
+        const Entity plain = app_.world().spawn(
+            Transform::from_xyz(static_cast<float>(i), 0.0f, 0.0f), engine::Visibility::Inherited);
+        app_.world().add_child(root, plain);
+    }
+    const Entity left = cube_under(root, Transform::from_xyz(-2.0f, 0.0f, 0.0f));
+    cube_under(root, Transform::from_xyz(2.0f, 0.0f, 0.0f));
+    frame();
+
+    struct Step {
+        glm::vec3 root;
+        bool in_view;
+    };
+    for (const Step step : {Step{{0.0f, 1.5f, 0.0f}, true}, Step{{0.0f, 60.0f, 0.0f}, false},
+                            Step{{0.5f, -1.0f, 0.0f}, true}}) {
+        move(root, step.root.x, step.root.y, step.root.z);
+        const engine::Screenshot shot = frame();
+        SCOPED_TRACE(step.root.y);
+        if (!step.in_view) {
+            EXPECT_EQ(stats().groups_outside, 1u);
+            continue;
+        }
+        EXPECT_EQ(stats().groups_outside, 0u);
+        EXPECT_EQ(stats().instances, 2u);
+        EXPECT_EQ(at(shot, step.root.x - 2.0f, step.root.y), kRed);
+        EXPECT_EQ(at(shot, step.root.x + 2.0f, step.root.y), kRed);
+        EXPECT_EQ(at(shot, step.root.x, step.root.y), kClear);
+    }
+
+    move(root, 0.0f, 0.0f);
+    app_.world().get_mut<engine::Visibility>(left)->set(engine::Visibility::Hidden);
+    const engine::Screenshot shot = frame();
+    EXPECT_EQ(stats().instances, 1u);
+    EXPECT_EQ(at(shot, -2.0f, 0.0f), kClear);
+    EXPECT_EQ(at(shot, 2.0f, 0.0f), kRed);
+}
+
 TEST_F(CullingTest, HiddenInstancesDisappearAndAReShownSubtreeComesBack) {
     const Entity root = root_at(0.0f);
     const Entity middle = cube_under(root, Transform::identity());
