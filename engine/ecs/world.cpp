@@ -48,10 +48,8 @@ detail::StorageBase& World::add_storage(const std::type_info& type,
     return *storage;
 }
 
-void World::require_alive(Entity entity) const {
-    if (!is_alive(entity)) {
-        throw std::runtime_error("entity " + entity.to_string() + " does not exist");
-    }
+void World::throw_not_alive(Entity entity) {
+    throw std::runtime_error("entity " + entity.to_string() + " does not exist");
 }
 
 void World::despawn_one(Entity entity, bool unlink_children) {
@@ -64,10 +62,12 @@ void World::despawn_one(Entity entity, bool unlink_children) {
             }
         }
     }
-    // Most storages do not hold any given entity; ask before paying for the virtual call.
+    // Most storages do not hold any given entity; ask before paying for the virtual call, which
+    // then needs no second look-up.
     for (auto& s : storage_list_) {
-        if (s->contains(entity.index)) {
-            s->remove(entity.index);
+        const std::int64_t dense = s->find(entity.index);
+        if (dense >= 0) {
+            s->remove_at(entity.index, static_cast<std::size_t>(dense));
         }
     }
     for (auto& [type, entries] : observers_) {
