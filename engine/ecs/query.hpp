@@ -42,6 +42,7 @@ struct DataTerm {
     static constexpr bool kRequired = true;
     static constexpr bool kData = true;
     static constexpr std::size_t kChunkShift = Storage<T>::kPageShift;
+    static constexpr bool kSkips = false;
     using Component = T;
     struct NoTicks {};
     using TickPointer = std::conditional_t<kWrite, ComponentTicks*, NoTicks>;
@@ -165,6 +166,7 @@ struct PresenceFilterTerm {
         return c.storage->contains(index) == kPresent;
     }
     static constexpr std::size_t kChunkShift = kTickPageShift;
+    static constexpr bool kSkips = false;
     static void enter(Cursor&, std::size_t) {}
     static bool match_at(Cursor&, std::size_t, TickWindow) { return kPresent; }
 };
@@ -179,6 +181,7 @@ struct TickFilterTerm {
     static constexpr bool kData = false;
     using Item = void;
     static constexpr std::size_t kChunkShift = kTickPageShift;
+    static constexpr bool kSkips = true;
     struct Cursor {
         StorageBase* storage;
         const ComponentTicks* chunk_ticks = nullptr;
@@ -193,6 +196,19 @@ struct TickFilterTerm {
     static void enter(Cursor& c, std::size_t start) { c.chunk_ticks = &c.storage->ticks_at(start); }
     static bool match_at(Cursor& c, std::size_t offset, TickWindow window) {
         return newer(c.chunk_ticks[offset], window);
+    }
+    // The first offset from `offset` on, up to `end`, whose value is new to the window: a
+    // driving filter passes over the values it rejects without the rest of the loop.
+    static std::size_t skip(const Cursor& c, std::size_t offset, std::size_t end,
+                            TickWindow window) {
+        const Tick this_run = window.this_run;
+        const Tick since_last_run = this_run - window.last_run;
+        while (offset < end &&
+               since_last_run <= this_run - (kAddedOnly ? c.chunk_ticks[offset].added
+                                                        : c.chunk_ticks[offset].changed)) {
+            ++offset;
+        }
+        return offset;
     }
     static bool newer(const ComponentTicks& t, TickWindow window) {
         return kAddedOnly ? t.is_added(window.last_run, window.this_run)
@@ -270,6 +286,16 @@ class Query {
     static constexpr bool kAnyData = (detail::Term<Terms>::kData || ...);
     // With a required term there is always a driving storage; without, every entity slot.
     static constexpr bool kAnyRequired = (detail::Term<Terms>::kRequired || ...);
+    // Whether a term can pass over a run of positions it rejects when it drives the loop.
+    template <class T>
+    static constexpr bool skips() {
+        if constexpr (detail::Term<T>::kRequired) {
+            return detail::Term<T>::kSkips;
+        } else {
+            return false;
+        }
+    }
+    static constexpr bool kAnySkips = (skips<Terms>() || ...);
 
     Query(World& world, TickWindow window)
         : world_(&world), window_(window), cursors_(detail::Term<Terms>::make(world)...) {}
@@ -308,6 +334,12 @@ class Query {
                 if (position_ == chunk_end_) {
                     if (!enter_chunk()) {
                         return;
+                    }
+                }
+                if constexpr (kAnySkips) {
+                    position_ = skip(Indices{});
+                    if (position_ == chunk_end_) {
+                        continue;
                     }
                 }
                 if (matches_here()) {
@@ -350,6 +382,23 @@ class Query {
             const std::uint32_t* mine = driver_->entities().data();
             return std::equal(mine + chunk_start_, mine + chunk_end_,
                               storage.entities().data() + chunk_start_);
+        }
+        template <std::size_t... I>
+        [[gnu::always_inline]] std::size_t skip(std::index_sequence<I...>) {
+            std::size_t at = position_;
+            ((at = skip_one<I, Terms>(at)), ...);
+            return at;
+        }
+        template <std::size_t I, class T>
+        [[gnu::always_inline]] std::size_t skip_one(std::size_t at) {
+            if constexpr (skips<T>()) {
+                if (I == driver_term_) {
+                    return chunk_start_ +
+                           detail::Term<T>::skip(std::get<I>(cursors_), at - chunk_start_,
+                                                 chunk_end_ - chunk_start_, query_->window_);
+                }
+            }
+            return at;
         }
         // The entity index at the current position.
         [[gnu::always_inline]] std::uint32_t index() const {
