@@ -346,6 +346,8 @@ class World {
     std::unordered_map<std::type_index, detail::StorageBase*> storages_;
     detail::TypeCache<detail::StorageBase> storage_cache_;
     std::vector<std::unique_ptr<detail::StorageBase>> storage_list_;
+    detail::Storage<Parent>* parents_ = nullptr;
+    detail::Storage<Children>* child_lists_ = nullptr;
 
     std::unordered_map<std::type_index, detail::ResourceSlot*> resource_index_;
     std::deque<detail::ResourceSlot> resources_;
