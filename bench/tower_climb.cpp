@@ -30,6 +30,7 @@
 #include "engine/ecs/name.hpp"
 #include "engine/input/key_code.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/draw_list.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/mesh3d.hpp"
 #include "engine/render/render_context.hpp"
@@ -238,6 +239,7 @@ struct Row {
     std::uint64_t frustum_instances = 0;
     double climb = 0.0;
     double moving_median = 0.0;
+    double moving_ecs = 0.0;
     int moving_frames = 0;
     double spawn_alone = 0.0;
     std::size_t rss = 0;
@@ -261,7 +263,8 @@ void set_player_speed(test_support::RenderedGame& game, float speed) {
 
 // Puts the player on the current floor's end tile and presses E; returns the climb frame's
 // time and, frame by frame, the frames run until no floor moves.
-double climb(test_support::RenderedGame& game, RenderProbe& probe, std::vector<double>& moving) {
+double climb(test_support::RenderedGame& game, RenderProbe& probe,
+             std::vector<FrameTimes>& moving) {
     engine::World& world = game.world();
     const MazeConfig config = game.floor_config();
     const engine::Entity player = game.player();
@@ -281,7 +284,7 @@ double climb(test_support::RenderedGame& game, RenderProbe& probe, std::vector<d
     }
     game.release({engine::KeyCode::E});
     while (floors_moving(world)) {
-        moving.push_back(timed_frame(game.app(), probe).total);
+        moving.push_back(timed_frame(game.app(), probe));
     }
     if (current_number(game) != before + 1) {
         std::fprintf(stderr, "the climb from floor %d did not reach the next floor\n", before);
@@ -426,19 +429,26 @@ void print_breakdown(engine::World& world) {
         child_bytes += list.entities.capacity() * sizeof(engine::Entity);
     }
     std::size_t name_heap = 0;
+    // Names longer than the string's inline buffer keep their text on the heap.
     for (const engine::Name& name : world.query<engine::Name>()) {
         const std::string& text = name.value;
         name_heap += text.capacity() > 15 ? text.capacity() + 1 : 0;
     }
-    std::printf("  %-22s %32.1f MB  (%5.1f B/entity)\n", "children lists (heap)",
-                static_cast<double>(child_bytes) / 1e6,
-                static_cast<double>(child_bytes) / static_cast<double>(entities));
-    std::printf("  %-22s %32.1f MB  (%5.1f B/entity)\n", "name text (heap)",
-                static_cast<double>(name_heap) / 1e6,
-                static_cast<double>(name_heap) / static_cast<double>(entities));
-    std::printf("  %-22s %32.1f MB  (%5.1f B/entity)\n", "entity slots",
-                static_cast<double>(world.entity_capacity() * 5u) / 1e6,
-                static_cast<double>(world.entity_capacity() * 5u) / static_cast<double>(entities));
+    auto line = [&](const char* what, double bytes) {
+        std::printf("  %-22s %32.1f MB  (%5.1f B/entity)\n", what, bytes / 1e6,
+                    bytes / static_cast<double>(entities));
+    };
+    line("children lists (heap)", static_cast<double>(child_bytes));
+    line("name text (heap)", static_cast<double>(name_heap));
+    line("entity slots", static_cast<double>(world.entity_capacity()) * 5.0);
+    // A byte per entity slot for each of the transform and visibility propagations.
+    line("propagation state", static_cast<double>(world.entity_capacity()) * 2.0);
+    // The renderer's copies: one in the draw list, one in the GL buffer (each up to twice that
+    // while its capacity doubles, and the driver may hold a re-created buffer in flight).
+    const auto instances =
+        static_cast<double>(world.resource<engine::RenderContext>().renderer().stats().instances);
+    line("draw list + GL buffer",
+         instances * 2.0 * static_cast<double>(sizeof(engine::InstanceTransform)));
 }
 
 std::vector<int> parse_floors(const char* text) {
@@ -508,13 +518,20 @@ int main(int argc, char** argv) {
         Row row;
         row.floor = target;
         while (current_number(game) < target) {
-            std::vector<double> moving;
+            std::vector<FrameTimes> moving;
             const bool last = current_number(game) + 1 == target;
             set_player_speed(game, last ? 100.0f : 1.0e6f);
             const double climb_ms = climb(game, probe, moving);
             if (last) {
                 row.climb = climb_ms;
-                row.moving_median = median(moving);
+                std::vector<double> total;
+                std::vector<double> ecs;
+                for (const FrameTimes& t : moving) {
+                    total.push_back(t.total);
+                    ecs.push_back(t.ecs);
+                }
+                row.moving_median = median(total);
+                row.moving_ecs = median(ecs);
                 row.moving_frames = static_cast<int>(moving.size());
             }
         }
@@ -555,15 +572,15 @@ int main(int argc, char** argv) {
         "%5s %9s %6s %9s | %7s %7s | %6s %6s %7s %6s %5s | %9s %9s | %7s %7s %6s %7s | "
         "%7s %6s\n",
         "floor", "entities", "draws", "instances", "idle", "p95", "ecs", "rend", "gl", "finish",
-        "rest", "in-view", "idle-vis", "climb", "moving", "frames", "spawn", "RSS MB", "B/ent");
+        "rest", "in-view", "idle-vis", "climb", "moving", "mv-ecs", "spawn", "RSS MB", "B/ent");
     for (const Row& r : rows) {
         std::printf(
             "%5d %9zu %6u %9llu | %7.2f %7.2f | %6.2f %6.2f %7.2f %6.2f %5.2f | %9llu "
-            "%9.2f | %7.2f %7.2f %6d %7.2f | %7.1f %6.0f\n",
+            "%9.2f | %7.2f %7.2f %6.2f %7.2f | %7.1f %6.0f\n",
             r.floor, r.entities, r.draw_calls, static_cast<unsigned long long>(r.instances),
             r.idle.median, r.idle.p95, r.idle.ecs, r.idle.renderer, r.idle.gl, r.idle.gl_finish,
             r.idle.rest, static_cast<unsigned long long>(r.frustum_instances),
-            r.frustum_only.median, r.climb, r.moving_median, r.moving_frames, r.spawn_alone,
+            r.frustum_only.median, r.climb, r.moving_median, r.moving_ecs, r.spawn_alone,
             static_cast<double>(r.rss) / 1e6,
             static_cast<double>(r.rss) / static_cast<double>(r.entities));
     }

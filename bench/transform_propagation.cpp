@@ -1,6 +1,7 @@
 // Transform propagation over 300,000 static entities in a three-level hierarchy (12,000 roots,
 // 4 children each, 5 grandchildren per child): a frame where nothing moved, one where every
-// root moved, and one where a single leaf moved.
+// root moved, one where every root was rewritten with the value it had, and one where a single
+// leaf moved.
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -72,6 +73,20 @@ void BM_AllRootsMoved(benchmark::State& state) {
     benchmark::DoNotOptimize(world.get<engine::GlobalTransform>(scene.leaves.back()));
 }
 BENCHMARK(BM_AllRootsMoved)->Unit(benchmark::kMillisecond);
+
+void BM_AllRootsRewrittenSame(benchmark::State& state) {
+    Scene scene;
+    engine::World& world = scene.app.world();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const engine::Entity root : scene.roots) {
+            world.get_mut<engine::Transform>(root)->write();
+        }
+        state.ResumeTiming();
+        scene.propagate();
+    }
+}
+BENCHMARK(BM_AllRootsRewrittenSame)->Unit(benchmark::kMillisecond);
 
 void BM_OneLeafMoved(benchmark::State& state) {
     Scene scene;

@@ -9,14 +9,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/visibility/aabb.hpp"
+
 namespace engine {
-
-struct Aabb {
-    glm::vec3 min{0.0f};
-    glm::vec3 max{0.0f};
-
-    glm::vec3 size() const { return max - min; }
-};
 
 struct Mesh {
     std::vector<glm::vec3> positions;

@@ -5,13 +5,16 @@
 
 #include "engine/app/app.hpp"
 #include "engine/assets/assets.hpp"
+#include "engine/ecs/detail/system_ticks.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/clear_color.hpp"
+#include "engine/render/detail/instance_extraction.hpp"
 #include "engine/render/frame_capture.hpp"
 #include "engine/render/mesh3d.hpp"
 #include "engine/render/render_context.hpp"
 #include "engine/render/render_set.hpp"
+#include "engine/visibility/culling.hpp"
 #include "engine/visibility/visibility_plugin.hpp"
 
 namespace engine {
@@ -19,11 +22,6 @@ namespace engine {
 namespace {
 
 constexpr const char* kLogTarget = "engine::render";
-
-template <class T>
-RenderAssetId render_id(AssetId<T> id) {
-    return (RenderAssetId{id.generation} << 32) | id.index;
-}
 
 // In-memory stores, whose dropped assets go once a frame. Kept in one place so that the
 // general asset registration can take it over.
@@ -48,7 +46,7 @@ struct UploadedAssets {
     template <class Upload, class Remove>
     void sync(const Assets<T>& assets, Upload&& upload, Remove&& remove) {
         assets.for_each([&](AssetId<T> id, const T& value) {
-            const RenderAssetId key = render_id(id);
+            const RenderAssetId key = detail::render_id(id);
             const std::uint64_t version = assets.version(id);
             auto [it, added] = entries.try_emplace(key, Entry{id, version});
             if (added || it->second.version != version) {
@@ -77,7 +75,8 @@ struct UploadedRenderAssets {
 
 void prepare_frame(ResMut<RenderContext> context, Res<Assets<Mesh>> meshes,
                    Res<Assets<StandardMaterial>> materials, OptRes<ClearColor> clear_color,
-                   Local<UploadedRenderAssets> uploaded, Commands commands) {
+                   ResMut<RetainedInstances> instances, Local<UploadedRenderAssets> uploaded,
+                   Commands commands) {
     RenderContext& ctx = context.bypass_change_detection();
     Window& window = ctx.window();
     const glm::uvec2 size = window.drawable_size();
@@ -90,6 +89,7 @@ void prepare_frame(ResMut<RenderContext> context, Res<Assets<Mesh>> meshes,
         *meshes,
         [&](RenderAssetId id, std::uint64_t version, const Mesh& mesh) {
             renderer.upload_mesh(id, version, mesh);
+            instances.bypass_change_detection().mesh_changed(id);
         },
         [&](RenderAssetId id) { renderer.remove_mesh(id); });
     uploaded->materials.sync(
@@ -103,18 +103,24 @@ void prepare_frame(ResMut<RenderContext> context, Res<Assets<Mesh>> meshes,
 }
 
 struct DrawState {
-    DrawList list;
+    detail::ExtractionState extraction;
     bool warned_cameras = false;
 };
 
-void draw_opaque_3d(ResMut<RenderContext> context, Res<RenderFrame>,
-                    Query<GlobalTransform, PerspectiveProjection, Camera, With<Camera3d>> cameras,
-                    Query<Mesh3d, MeshMaterial3d, GlobalTransform, InheritedVisibility> drawn,
+void draw_opaque_3d(World& world, detail::SystemTicks ticks, Res<RenderFrame>,
                     Local<DrawState> state) {
+    RetainedInstances& instances = world.resource<RetainedInstances>();
+    RenderContext& context = world.resource<RenderContext>();
+    Renderer& renderer = context.renderer();
+    // Kept in step every drawn frame, whether or not a camera draws it.
+    detail::extract_instances(world, ticks.window, state->extraction, instances);
+    instances.finish([&](RenderAssetId mesh) { return renderer.mesh_bounds(mesh); });
+
     const GlobalTransform* eye = nullptr;
     const PerspectiveProjection* projection = nullptr;
     std::size_t active = 0;
-    for (auto [transform, perspective, camera] : cameras) {
+    for (auto [transform, perspective, camera] :
+         world.query<GlobalTransform, PerspectiveProjection, Camera, With<Camera3d>>()) {
         if (camera.is_active && ++active == 1) {
             eye = &transform;
             projection = &perspective;
@@ -129,18 +135,11 @@ void draw_opaque_3d(ResMut<RenderContext> context, Res<RenderFrame>,
     }
     state->warned_cameras = false;
 
-    DrawList& list = state->list;
-    list.clear();
-    for (auto [mesh, material, transform, visibility] : drawn) {
-        if (visibility.visible) {
-            list.add(render_id(mesh.mesh.id()), render_id(material.material.id()),
-                     transform.compute_matrix());
-        }
-    }
     View3d view;
     view.camera = *eye;
     view.projection = *projection;
-    context.bypass_change_detection().renderer().draw_3d(view, list);
+    const Culling* culling = world.get_resource<Culling>();
+    renderer.draw_3d(view, instances, culling != nullptr ? *culling : Culling{});
 }
 
 void present_frame(ResMut<RenderContext> context, Res<RenderFrame>,
@@ -179,6 +178,8 @@ void RenderPlugin::build(App& app) {
     init_in_memory_asset<Mesh>(app);
     init_in_memory_asset<StandardMaterial>(app);
     app.init_resource<ClearColor>();
+    app.init_resource<Culling>();
+    app.init_resource<RetainedInstances>();
     app.add_event<ScreenshotRequest>();
     app.add_event<ScreenshotCaptured>();
     app.configure_sets(

@@ -7,8 +7,9 @@
 
 namespace engine {
 
-// Resources `Assets<Mesh>`, `Assets<StandardMaterial>` and `ClearColor`; events
-// `ScreenshotRequest` and `ScreenshotCaptured`; adds the VisibilityPlugin unless present.
+// Resources `Assets<Mesh>`, `Assets<StandardMaterial>`, `ClearColor`, `Culling` (both kinds on)
+// and `RetainedInstances` (the scene as the renderer keeps it); events `ScreenshotRequest` and
+// `ScreenshotCaptured`; adds the VisibilityPlugin unless present.
 class RenderPlugin : public Plugin {
   public:
     void build(App& app) override;

@@ -7,33 +7,12 @@
 
 #include <spdlog/spdlog.h>
 
-#include "engine/render/detail/gl_objects.hpp"
+#include "engine/render/detail/renderer_state.hpp"
 #include "engine/render/detail/scene_shaders.hpp"
 
 namespace engine {
 
 namespace {
-
-constexpr GLuint position_location = 0;
-constexpr GLuint normal_location = 1;
-constexpr GLuint uv_location = 2;
-constexpr GLuint instance_row_location = 3;
-
-struct GpuMesh {
-    std::uint64_t version = 0;
-    detail::GlVertexArray vertex_array;
-    detail::GlBuffer positions;
-    detail::GlBuffer normals;
-    detail::GlBuffer uvs;
-    detail::GlBuffer indices;
-    GLsizei index_count = 0;
-};
-
-struct CachedMaterial {
-    std::uint64_t version = 0;
-    StandardMaterial material;
-    LinearRgba base_linear;
-};
 
 template <typename T>
 void upload_attribute(detail::GlBuffer& buffer, const std::vector<T>& data, GLuint location,
@@ -51,36 +30,104 @@ void upload_attribute(detail::GlBuffer& buffer, const std::vector<T>& data, GLui
 
 }  // namespace
 
-struct Renderer::Impl {
-    detail::GlProgram program;
-    GLint clip_from_world_uniform = -1;
-    GLint base_color_uniform = -1;
-    GLint emissive_uniform = -1;
-    GLint ambient_uniform = -1;
-    GLint unlit_uniform = -1;
-
-    std::unordered_map<RenderAssetId, GpuMesh> meshes;
-    std::unordered_map<RenderAssetId, CachedMaterial> materials;
-
-    // One stream of instance rows for the whole frame, grown as needed.
-    detail::GlBuffer instance_buffer;
-    std::size_t instance_capacity = 0;
-
-    glm::uvec2 target{0u, 0u};
-    bool in_frame = false;
-    RenderStats stats;
-
-    void ensure_instance_capacity(std::size_t count) {
-        if (count <= instance_capacity) {
-            return;
-        }
-        instance_capacity = std::max(count, instance_capacity * 2);
-        glBindBuffer(GL_ARRAY_BUFFER, instance_buffer.get());
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(instance_capacity * sizeof(InstanceTransform)),
-                     nullptr, GL_STREAM_DRAW);
+void Renderer::Impl::ensure_instance_capacity(std::size_t count) {
+    if (count <= instance_capacity) {
+        return;
     }
-};
+    instance_capacity = std::max(count, instance_capacity * 2);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer.get());
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(instance_capacity * sizeof(InstanceTransform)), nullptr,
+                 GL_STREAM_DRAW);
+}
+
+void Renderer::Impl::create_bounds_cube() {
+    bounds_program =
+        detail::link_program(detail::bounds_vertex_shader, detail::bounds_fragment_shader);
+    clip_from_local_uniform = glGetUniformLocation(bounds_program.get(), "u_clip_from_local");
+    const float corners[8][3] = {{-1, -1, -1}, {1, -1, -1}, {-1, 1, -1}, {1, 1, -1},
+                                 {-1, -1, 1},  {1, -1, 1},  {-1, 1, 1},  {1, 1, 1}};
+    // Two triangles per face; faces are drawn from both sides, so winding does not matter.
+    const std::uint8_t indices[36] = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
+                                      2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+    cube_vertex_array = detail::make_vertex_array();
+    glBindVertexArray(cube_vertex_array.get());
+    cube_positions = detail::make_buffer();
+    glBindBuffer(GL_ARRAY_BUFFER, cube_positions.get());
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(detail::position_location);
+    glVertexAttribPointer(detail::position_location, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    cube_indices = detail::make_buffer();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, cube_indices.get());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+std::optional<glm::mat4> Renderer::Impl::begin_scene(const View3d& view) {
+    if (!in_frame) {
+        return std::nullopt;
+    }
+    const Viewport viewport = view.viewport.value_or(Viewport{{0u, 0u}, target});
+    if (viewport.size.x == 0 || viewport.size.y == 0) {
+        return std::nullopt;
+    }
+    const float aspect = static_cast<float>(viewport.size.x) / static_cast<float>(viewport.size.y);
+    const glm::mat4 clip_from_world =
+        view.projection.compute_matrix(aspect) * glm::inverse(view.camera.compute_matrix());
+    // GL counts rows from the bottom.
+    glViewport(
+        static_cast<GLint>(viewport.position.x),
+        static_cast<GLint>(target.y) - static_cast<GLint>(viewport.position.y + viewport.size.y),
+        static_cast<GLsizei>(viewport.size.x), static_cast<GLsizei>(viewport.size.y));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glFrontFace(GL_CCW);
+    glUseProgram(program.get());
+    glUniformMatrix4fv(clip_from_world_uniform, 1, GL_FALSE, &clip_from_world[0][0]);
+    glUniform1f(ambient_uniform, view.ambient);
+    return clip_from_world;
+}
+
+void Renderer::Impl::draw_instances(const detail::GpuMesh& mesh,
+                                    const detail::CachedMaterial& cached, GLuint buffer,
+                                    std::size_t first, std::size_t count) {
+    const StandardMaterial& material = cached.material;
+    if (material.cull_mode) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(*material.cull_mode == Face::Back ? GL_BACK : GL_FRONT);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+    const LinearRgba& base = cached.base_linear;
+    glUniform3f(base_color_uniform, base.red, base.green, base.blue);
+    glUniform3f(emissive_uniform, material.emissive.red, material.emissive.green,
+                material.emissive.blue);
+    glUniform1i(unlit_uniform, material.unlit ? 1 : 0);
+
+    glBindVertexArray(mesh.vertex_array.get());
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    for (GLuint row = 0; row < 3; ++row) {
+        const std::size_t offset = first * sizeof(InstanceTransform) + row * sizeof(glm::vec4);
+        glVertexAttribPointer(detail::instance_row_location + row, 4, GL_FLOAT, GL_FALSE,
+                              sizeof(InstanceTransform), reinterpret_cast<const void*>(offset));
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(count));
+    stats.draw_calls += 1;
+    stats.instances += count;
+}
+
+void Renderer::Impl::end_scene() {
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glUseProgram(0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glViewport(0, 0, static_cast<GLsizei>(target.x), static_cast<GLsizei>(target.y));
+}
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
     detail::require_gl_33();
@@ -93,6 +140,7 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
     impl_->ambient_uniform = glGetUniformLocation(program, "u_ambient");
     impl_->unlit_uniform = glGetUniformLocation(program, "u_unlit");
     impl_->instance_buffer = detail::make_buffer();
+    impl_->create_bounds_cube();
 }
 
 Renderer::~Renderer() = default;
@@ -109,13 +157,14 @@ bool Renderer::upload_mesh(RenderAssetId id, std::uint64_t version, const Mesh& 
         impl_->meshes.erase(id);
         return false;
     }
-    GpuMesh gpu;
+    detail::GpuMesh gpu;
     gpu.version = version;
+    gpu.bounds = mesh.compute_aabb();
     gpu.vertex_array = detail::make_vertex_array();
     glBindVertexArray(gpu.vertex_array.get());
-    upload_attribute(gpu.positions, mesh.positions, position_location, 3);
-    upload_attribute(gpu.normals, mesh.normals, normal_location, 3);
-    upload_attribute(gpu.uvs, mesh.uvs, uv_location, 2);
+    upload_attribute(gpu.positions, mesh.positions, detail::position_location, 3);
+    upload_attribute(gpu.normals, mesh.normals, detail::normal_location, 3);
+    upload_attribute(gpu.uvs, mesh.uvs, detail::uv_location, 2);
     gpu.indices = detail::make_buffer();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices.get());
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
@@ -123,8 +172,8 @@ bool Renderer::upload_mesh(RenderAssetId id, std::uint64_t version, const Mesh& 
                  mesh.indices.data(), GL_STATIC_DRAW);
     gpu.index_count = static_cast<GLsizei>(mesh.indices.size());
     for (GLuint row = 0; row < 3; ++row) {
-        glEnableVertexAttribArray(instance_row_location + row);
-        glVertexAttribDivisor(instance_row_location + row, 1);
+        glEnableVertexAttribArray(detail::instance_row_location + row);
+        glVertexAttribDivisor(detail::instance_row_location + row, 1);
     }
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -144,11 +193,16 @@ std::optional<std::uint64_t> Renderer::mesh_version(RenderAssetId id) const {
 void Renderer::upload_material(RenderAssetId id, std::uint64_t version,
                                const StandardMaterial& material) {
     impl_->materials.insert_or_assign(
-        id, CachedMaterial{version, material, material.base_color.to_linear()});
+        id, detail::CachedMaterial{version, material, material.base_color.to_linear()});
 }
 
 void Renderer::remove_material(RenderAssetId id) {
     impl_->materials.erase(id);
+}
+
+std::optional<Aabb> Renderer::mesh_bounds(RenderAssetId id) const {
+    auto it = impl_->meshes.find(id);
+    return it == impl_->meshes.end() ? std::nullopt : std::optional(it->second.bounds);
 }
 
 std::optional<std::uint64_t> Renderer::material_version(RenderAssetId id) const {
@@ -179,19 +233,15 @@ void Renderer::begin_frame(glm::uvec2 target_size, const Color& clear_color) {
 }
 
 void Renderer::draw_3d(const View3d& view, const DrawList& list) {
-    if (!impl_->in_frame) {
+    const std::optional<glm::mat4> clip_from_world = impl_->begin_scene(view);
+    if (!clip_from_world) {
         return;
     }
-    const Viewport viewport = view.viewport.value_or(Viewport{{0u, 0u}, impl_->target});
-    if (viewport.size.x == 0 || viewport.size.y == 0) {
-        return;
-    }
-
     // Only batches that can be drawn take room in the instance stream.
     struct Planned {
         const DrawBatch* batch;
-        const GpuMesh* mesh;
-        const CachedMaterial* material;
+        const detail::GpuMesh* mesh;
+        const detail::CachedMaterial* material;
         std::size_t first;
     };
     std::vector<Planned> planned;
@@ -210,16 +260,6 @@ void Renderer::draw_3d(const View3d& view, const DrawList& list) {
         planned.push_back({&batch, &mesh->second, &material->second, total});
         total += batch.instances.size();
     }
-
-    const float aspect = static_cast<float>(viewport.size.x) / static_cast<float>(viewport.size.y);
-    const glm::mat4 clip_from_world =
-        view.projection.compute_matrix(aspect) * glm::inverse(view.camera.compute_matrix());
-    // GL counts rows from the bottom.
-    glViewport(static_cast<GLint>(viewport.position.x),
-               static_cast<GLint>(impl_->target.y) -
-                   static_cast<GLint>(viewport.position.y + viewport.size.y),
-               static_cast<GLsizei>(viewport.size.x), static_cast<GLsizei>(viewport.size.y));
-
     if (!planned.empty()) {
         impl_->ensure_instance_capacity(total);
         glBindBuffer(GL_ARRAY_BUFFER, impl_->instance_buffer.get());
@@ -233,54 +273,20 @@ void Renderer::draw_3d(const View3d& view, const DrawList& list) {
                 static_cast<GLsizeiptr>(p.batch->instances.size() * sizeof(InstanceTransform)),
                 p.batch->instances.data());
         }
-
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glFrontFace(GL_CCW);
-        glUseProgram(impl_->program.get());
-        glUniformMatrix4fv(impl_->clip_from_world_uniform, 1, GL_FALSE, &clip_from_world[0][0]);
-        glUniform1f(impl_->ambient_uniform, view.ambient);
-
         for (const Planned& p : planned) {
-            const StandardMaterial& material = p.material->material;
-            if (material.cull_mode) {
-                glEnable(GL_CULL_FACE);
-                glCullFace(*material.cull_mode == Face::Back ? GL_BACK : GL_FRONT);
-            } else {
-                glDisable(GL_CULL_FACE);
-            }
-            const LinearRgba& base = p.material->base_linear;
-            glUniform3f(impl_->base_color_uniform, base.red, base.green, base.blue);
-            glUniform3f(impl_->emissive_uniform, material.emissive.red, material.emissive.green,
-                        material.emissive.blue);
-            glUniform1i(impl_->unlit_uniform, material.unlit ? 1 : 0);
-
-            glBindVertexArray(p.mesh->vertex_array.get());
-            for (GLuint row = 0; row < 3; ++row) {
-                const std::size_t offset =
-                    p.first * sizeof(InstanceTransform) + row * sizeof(glm::vec4);
-                glVertexAttribPointer(instance_row_location + row, 4, GL_FLOAT, GL_FALSE,
-                                      sizeof(InstanceTransform),
-                                      reinterpret_cast<const void*>(offset));
-            }
-            const auto count = static_cast<GLsizei>(p.batch->instances.size());
-            glDrawElementsInstanced(GL_TRIANGLES, p.mesh->index_count, GL_UNSIGNED_INT, nullptr,
-                                    count);
-            impl_->stats.draw_calls += 1;
-            impl_->stats.instances += p.batch->instances.size();
+            impl_->draw_instances(*p.mesh, *p.material, impl_->instance_buffer.get(), p.first,
+                                  p.batch->instances.size());
         }
     }
-
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glUseProgram(0);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glViewport(0, 0, static_cast<GLsizei>(impl_->target.x), static_cast<GLsizei>(impl_->target.y));
+    impl_->end_scene();
 }
 
 void Renderer::end_frame() {
     impl_->in_frame = false;
+}
+
+void Renderer::finish() {
+    glFinish();
 }
 
 bool Renderer::frame_skipped() const {

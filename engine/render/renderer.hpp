@@ -17,14 +17,23 @@
 #include "engine/render/draw_list.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
+#include "engine/render/retained_instances.hpp"
 #include "engine/render/screenshot.hpp"
 #include "engine/transform/global_transform.hpp"
+#include "engine/visibility/culling.hpp"
 
 namespace engine {
 
 struct RenderStats {
     std::uint32_t draw_calls = 0;
     std::uint64_t instances = 0;
+    // Retained instances: bytes written to GPU instance buffers this frame, and the bytes
+    // those buffers hold in all.
+    std::uint64_t uploaded_bytes = 0;
+    std::uint64_t instance_buffer_bytes = 0;
+    // Subtrees left out because their bounds were outside the frustum, or hidden last frame.
+    std::uint32_t groups_outside = 0;
+    std::uint32_t groups_occluded = 0;
 };
 
 // A rectangle of the target in physical pixels, from its top-left corner.
@@ -58,6 +67,8 @@ class Renderer {
     bool upload_mesh(RenderAssetId id, std::uint64_t version, const Mesh& mesh);
     void remove_mesh(RenderAssetId id);
     std::optional<std::uint64_t> mesh_version(RenderAssetId id) const;
+    // Local bounds of an uploaded mesh.
+    std::optional<Aabb> mesh_bounds(RenderAssetId id) const;
 
     // Same for materials (kept on the CPU; they become per-draw uniforms).
     void upload_material(RenderAssetId id, std::uint64_t version, const StandardMaterial& material);
@@ -72,7 +83,13 @@ class Renderer {
     // it: no program or vertex array bound, depth test, culling and blending off, viewport
     // on the whole target.
     void draw_3d(const View3d& view, const DrawList& list);
+    // The same for retained instances: each batch's GPU copy is rewritten only over its dirty
+    // slots (and only when the batch is drawn), subtrees are drawn nearest first and left out
+    // as `culling` allows. Clears the dirty ranges it uploads.
+    void draw_3d(const View3d& view, RetainedInstances& scene, const Culling& culling);
     void end_frame();
+    // Waits until the GPU has carried out every command sent so far (for timing the GPU side).
+    void finish();
 
     bool frame_skipped() const;
     glm::uvec2 target_size() const;

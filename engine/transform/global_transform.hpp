@@ -1,6 +1,10 @@
 // World-space placement of an entity: its parent's global transform times its own Transform.
 #pragma once
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
@@ -35,7 +39,25 @@ class GlobalTransform {
     // Scale, rotation and translation, for matrices without shear.
     Transform compute_transform() const { return Transform::from_matrix(matrix_); }
 
-    friend bool operator==(const GlobalTransform&, const GlobalTransform&) = default;
+    // Four column compares at once: propagation compares every computed value with the
+    // stored one. Equal as floats, like the element-wise compare.
+    friend bool operator==(const GlobalTransform& a, const GlobalTransform& b) {
+        const float* x = &a.matrix_[0][0];
+        const float* y = &b.matrix_[0][0];
+#if defined(__SSE__)
+        __m128 equal = _mm_cmpeq_ps(_mm_loadu_ps(x), _mm_loadu_ps(y));
+        for (int c = 4; c < 16; c += 4) {
+            equal = _mm_and_ps(equal, _mm_cmpeq_ps(_mm_loadu_ps(x + c), _mm_loadu_ps(y + c)));
+        }
+        return _mm_movemask_ps(equal) == 0xF;
+#else
+        bool equal = true;
+        for (int i = 0; i < 16; ++i) {
+            equal &= x[i] == y[i];
+        }
+        return equal;
+#endif
+    }
 
   private:
     glm::mat4 matrix_{1.0f};

@@ -1,12 +1,15 @@
 // Propagating a per-entity value down the Parent/Children hierarchy: a "global" component
 // computed from the parent's global and the entity's own "local" component (transforms,
-// visibility). Only subtrees that need it are recomputed: under an entity whose local value
-// changed (or was added), under a parent whose children changed (a child added or moved
-// there), and under an entity that lost its parent. A frame without changes costs one tick
-// check per entity with the local component, plus one per parent.
+// visibility). Computed are the entities whose inputs changed: the local value changed (or was
+// added), the entity moved to another parent or lost its parent; and below them only as far as
+// the computed global actually differs from the stored one, since a child's result depends on
+// nothing else. A root rewritten with the same value costs one computation, whatever lies under
+// it. A frame without changes costs one tick check per entity with the local component, plus
+// one per parent.
 #pragma once
 
 #include <algorithm>
+#include <concepts>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -20,14 +23,20 @@
 
 namespace engine::detail {
 
+// One byte per entity index (two flags) and the lists of one run; reused from run to run.
 struct PropagationState {
-    std::vector<std::uint8_t> marked;     // by entity index: a subtree to recompute this run
-    std::vector<std::uint8_t> was_child;  // by entity index: had a parent when last computed
-    std::vector<std::uint32_t> visited;   // by entity index: the run that last computed it
+    static constexpr std::uint8_t kMarked = 1;    // its own inputs changed: compute it this run
+    static constexpr std::uint8_t kWasChild = 2;  // had a parent when last computed
+    std::vector<std::uint8_t> flags;
     std::vector<std::uint32_t> tops;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> stack;  // (entity, parent's dense slot)
+    struct Step {
+        std::uint32_t entity;
+        std::uint32_t parent_dense;  // the parent's slot in the global storage, or kNoParent
+        bool rebase;                 // the parent's change kept its basis
+    };
+    std::vector<std::uint32_t> chain;  // marked ancestors of a top
+    std::vector<Step> stack;
     std::size_t parent_count = 0;  // size of the Children storage at the last run
-    std::uint32_t run = 0;
 };
 
 inline constexpr std::uint32_t kNoParent = 0xFFFFFFFFu;
@@ -82,31 +91,39 @@ void for_each_changed(const StorageBase& storage, TickWindow window, F&& f) {
     }
 }
 
+// A combine that can also bring a child up to date cheaply after some changes of its parent:
+// `keeps_basis(before, after)` says whether the parent's change was of that kind, and
+// `rebase(child, parent, local)` returns the child's new value from its stored one, equal to
+// what the full computation gives.
+template <class Combine, class Local, class Global>
+concept Rebasing = requires(const Combine& c, const Global& g, const Local& l) {
+    { c.keeps_basis(g, g) } -> std::convertible_to<bool>;
+    { c.rebase(g, g, l) } -> std::convertible_to<Global>;
+};
+
 // `combine(const Global* parent, const Local& local)` returns the entity's global value (a null
-// parent for roots). With `kMarkOnlyDifferent` an unchanged result leaves no change mark.
+// parent for roots). With `kMarkOnlyDifferent` an unchanged result leaves no change mark;
+// without it every computed entity is marked, as if written.
 template <class Local, class Global, bool kMarkOnlyDifferent, class Combine>
 void propagate_hierarchy(World& world, TickWindow window, PropagationState& state,
-                         Combine&& combine) {
+                         const Combine& combine) {
+    constexpr bool kRebases = Rebasing<Combine, Local, Global>;
+    using Flags = PropagationState;
     auto& locals = world.storage<Local>();
     auto& globals = world.storage<Global>();
     auto& parents = world.storage<Parent>();
     auto& children = world.storage<Children>();
     const Tick this_run = window.this_run;
+    std::vector<std::uint8_t>& flags = state.flags;
 
     const std::size_t capacity = world.entity_capacity();
-    if (state.marked.size() < capacity) {
-        state.marked.resize(capacity, 0);
-        state.was_child.resize(capacity, 0);
-        state.visited.resize(capacity, 0);
-    }
-    if (++state.run == 0) {
-        std::fill(state.visited.begin(), state.visited.end(), 0u);
-        state.run = 1;
+    if (flags.size() < capacity) {
+        flags.resize(capacity, 0);
     }
     state.tops.clear();
     auto mark = [&](std::uint32_t index) {
-        if (state.marked[index] == 0) {
-            state.marked[index] = 1;
+        if ((flags[index] & Flags::kMarked) == 0) {
+            flags[index] |= Flags::kMarked;
             state.tops.push_back(index);
         }
     };
@@ -136,11 +153,14 @@ void propagate_hierarchy(World& world, TickWindow window, PropagationState& stat
     // Entities that lost their parent are roots now.
     if (hierarchy_changed) {
         for (const std::uint32_t index : local_entities) {
-            if (state.was_child[index] != 0 && !parents.contains(index) &&
+            if ((flags[index] & Flags::kWasChild) != 0 && !parents.contains(index) &&
                 globals.contains(index)) {
                 mark(index);
             }
         }
+    }
+    if (state.tops.empty()) {
+        return;
     }
 
     auto parent_index = [&](std::uint32_t index) -> std::uint32_t {
@@ -148,70 +168,100 @@ void propagate_hierarchy(World& world, TickWindow window, PropagationState& stat
         return parent != nullptr && world.is_alive(parent->entity) ? parent->entity.index
                                                                    : kNoParent;
     };
-    // A top under another marked entity is recomputed with that entity's subtree, unless an
-    // entity without the components between them stops the propagation there.
-    auto under_marked = [&](std::uint32_t index) {
-        std::size_t steps = 0;
-        for (std::uint32_t up = parent_index(index); up != kNoParent && steps < capacity;
-             up = parent_index(up), ++steps) {
-            if (!locals.contains(up) || !globals.contains(up)) {
-                return false;
-            }
-            if (state.marked[up] != 0) {
-                return true;
-            }
-        }
-        return false;
-    };
 
-    for (const std::uint32_t top : state.tops) {
-        if (under_marked(top)) {
-            continue;
-        }
+    // Computes `top` from its parent's stored global, then goes down while results differ from
+    // the stored ones; computing an entity clears its mark. A walk longer than the number of
+    // values means a cycle in the links, which must not loop forever.
+    const std::size_t walk_limit = globals.size();
+    auto compute_from = [&](std::uint32_t top) {
         const std::uint32_t parent = parent_index(top);
         const std::int64_t parent_slot = parent == kNoParent ? -1 : globals.find(parent);
         state.stack.clear();
-        state.stack.emplace_back(
-            top, parent_slot < 0 ? kNoParent : static_cast<std::uint32_t>(parent_slot));
-        state.was_child[top] = parent != kNoParent ? 1 : 0;
-        while (!state.stack.empty()) {
-            const auto [index, parent_dense] = state.stack.back();
+        state.stack.push_back(
+            {top, parent_slot < 0 ? kNoParent : static_cast<std::uint32_t>(parent_slot), false});
+        std::size_t steps = 0;
+        while (!state.stack.empty() && steps++ <= walk_limit) {
+            const PropagationState::Step step = state.stack.back();
             state.stack.pop_back();
+            const std::uint32_t index = step.entity;
             const std::int64_t local_slot = locals.find(index);
             const std::int64_t global_slot = globals.find(index);
-            // Entities without both components stop the propagation; a repeated visit means a
-            // cycle in the links, which must not loop forever.
-            if (local_slot < 0 || global_slot < 0 || state.visited[index] == state.run) {
+            // Entities without both components stop the propagation.
+            if (local_slot < 0 || global_slot < 0) {
                 continue;
             }
-            state.visited[index] = state.run;
-            const auto local_dense = static_cast<std::size_t>(local_slot);
+            const bool marked = (flags[index] & Flags::kMarked) != 0;
+            flags[index] = index != top || parent != kNoParent ? Flags::kWasChild : 0;
             const auto global_dense = static_cast<std::size_t>(global_slot);
             const Global* parent_value =
-                parent_dense == kNoParent ? nullptr : &globals.value_at(parent_dense);
-            Global value = combine(parent_value, locals.value_at(local_dense));
+                step.parent_dense == kNoParent ? nullptr : &globals.value_at(step.parent_dense);
+            const Local& local = locals.value_at(static_cast<std::size_t>(local_slot));
             Global& stored = globals.value_at(global_dense);
-            if (!kMarkOnlyDifferent || !(stored == value)) {
-                stored = std::move(value);
+            bool differs = false;
+            bool kept_basis = false;
+            if constexpr (kRebases) {
+                // The parent moved in a way that the cheap form covers, and this entity's own
+                // value is the one it was computed from.
+                if (step.rebase && !marked) {
+                    Global value = combine.rebase(stored, *parent_value, local);
+                    differs = !(stored == value);
+                    kept_basis = true;
+                    stored = std::move(value);
+                }
+            }
+            if (!kept_basis) {
+                Global value = combine(parent_value, local);
+                differs = !(stored == value);
+                if (differs) {
+                    if constexpr (kRebases) {
+                        kept_basis = combine.keeps_basis(stored, value);
+                    }
+                    stored = std::move(value);
+                }
+            }
+            if (differs || !kMarkOnlyDifferent) {
                 globals.ticks_at(global_dense).changed = this_run;
             }
-            if (index != top) {
-                state.was_child[index] = 1;
+            if (!differs) {
+                continue;
             }
             if (const Children* list = children.get(index)) {
                 // Pushed last to first, so that children are visited in order: entities
                 // spawned together sit together in the storages, and memory is read forwards.
                 for (auto it = list->entities.rbegin(); it != list->entities.rend(); ++it) {
                     if (world.is_alive(*it)) {
-                        state.stack.emplace_back(it->index,
-                                                 static_cast<std::uint32_t>(global_dense));
+                        state.stack.push_back(
+                            {it->index, static_cast<std::uint32_t>(global_dense), kept_basis});
                     }
                 }
             }
         }
-    }
+    };
+
+    // A top is computed after its marked ancestors, which may change the parent value it reads,
+    // and only once: a walk from above may have reached it already.
     for (const std::uint32_t top : state.tops) {
-        state.marked[top] = 0;
+        if ((flags[top] & Flags::kMarked) == 0) {
+            continue;
+        }
+        state.chain.clear();
+        std::size_t steps = 0;
+        for (std::uint32_t up = parent_index(top); up != kNoParent && steps < capacity;
+             up = parent_index(up), ++steps) {
+            if ((flags[up] & Flags::kMarked) != 0) {
+                state.chain.push_back(up);
+            }
+        }
+        for (auto it = state.chain.rbegin(); it != state.chain.rend(); ++it) {
+            if ((flags[*it] & Flags::kMarked) != 0) {
+                compute_from(*it);
+            }
+        }
+        compute_from(top);
+    }
+    // Marks left by a walk cut short (a cycle, or an entity without both components).
+    for (const std::uint32_t top : state.tops) {
+        flags[top] &= static_cast<std::uint8_t>(~Flags::kMarked);
     }
 }
 

@@ -18,6 +18,9 @@ void delete_program(GLuint name) {
 void delete_texture(GLuint name) {
     glDeleteTextures(1, &name);
 }
+void delete_query(GLuint name) {
+    glDeleteQueries(1, &name);
+}
 
 GlBuffer make_buffer() {
     GLuint name = 0;
@@ -35,6 +38,12 @@ GlTexture make_texture() {
     GLuint name = 0;
     glGenTextures(1, &name);
     return GlTexture(name);
+}
+
+GlQuery make_query() {
+    GLuint name = 0;
+    glGenQueries(1, &name);
+    return GlQuery(name);
 }
 
 namespace {

@@ -45,15 +45,18 @@ void delete_buffer(GLuint name);
 void delete_vertex_array(GLuint name);
 void delete_program(GLuint name);
 void delete_texture(GLuint name);
+void delete_query(GLuint name);
 
 using GlBuffer = GlObject<delete_buffer>;
 using GlVertexArray = GlObject<delete_vertex_array>;
 using GlProgram = GlObject<delete_program>;
 using GlTexture = GlObject<delete_texture>;
+using GlQuery = GlObject<delete_query>;
 
 GlBuffer make_buffer();
 GlVertexArray make_vertex_array();
 GlTexture make_texture();
+GlQuery make_query();
 
 // Compiles and links a vertex and a fragment shader; throws std::runtime_error with the
 // driver's log on failure.

@@ -42,4 +42,23 @@ void main() {
 }
 )glsl";
 
+// Bounding boxes drawn for occlusion queries: depth-tested only, no colour.
+inline constexpr const char* bounds_vertex_shader = R"glsl(#version 330 core
+layout(location = 0) in vec3 a_position;
+
+uniform mat4 u_clip_from_local;
+
+void main() {
+    gl_Position = u_clip_from_local * vec4(a_position, 1.0);
+}
+)glsl";
+
+inline constexpr const char* bounds_fragment_shader = R"glsl(#version 330 core
+out vec4 o_color;
+
+void main() {
+    o_color = vec4(0.0);
+}
+)glsl";
+
 }  // namespace engine::detail

@@ -1,9 +1,17 @@
 // Inherited visibility through the hierarchy, frame by frame, through the visibility plugin.
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/app/app.hpp"
+#include "engine/ecs/hierarchy.hpp"
 #include "engine/visibility/visibility.hpp"
 #include "engine/visibility/visibility_plugin.hpp"
+
+#include "tests/common/forest_edits.hpp"
 
 namespace {
 
@@ -91,6 +99,87 @@ TEST_F(VisibilityPropagationTest, OnlyRealChangesLeaveAChangeMark) {
     app_.update();
     EXPECT_EQ(changed.size(), 2u);
     EXPECT_FALSE(visible(child));
+}
+
+// A root written every frame, as a game does with the setting it wants, most often the value
+// it already has.
+TEST_F(VisibilityPropagationTest, RootRewrittenEveryFrameKeepsItsMarkAndOnlyRealChangesShow) {
+    const Entity root = world().spawn(Visibility::Visible);
+    const Entity child = spawn_under(root, Visibility::Inherited);
+    const Entity grandchild = spawn_under(child, Visibility::Inherited);
+    Visibility wanted = Visibility::Visible;
+    std::vector<Entity> rewritten;
+    std::vector<Entity> changed;
+    app_.add_systems(engine::Update, [&wanted, root](engine::Query<engine::Mut<Visibility>> q) {
+        q.get(root)->set(wanted);
+    });
+    app_.add_systems(engine::Last,
+                     [&](engine::Query<Entity, engine::Changed<Visibility>> own,
+                         engine::Query<Entity, engine::Changed<InheritedVisibility>> inherited) {
+                         rewritten.clear();
+                         changed.clear();
+                         for (Entity e : own) {
+                             rewritten.push_back(e);
+                         }
+                         for (Entity e : inherited) {
+                             changed.push_back(e);
+                         }
+                         std::sort(changed.begin(), changed.end(),
+                                   [](Entity a, Entity b) { return a.index < b.index; });
+                     });
+    app_.update();
+    app_.update();
+    EXPECT_EQ(rewritten, std::vector<Entity>{root}) << "the root's own write is still seen";
+    EXPECT_TRUE(changed.empty());
+
+    // A child hidden under the rewritten root.
+    set(child, Visibility::Hidden);
+    app_.update();
+    EXPECT_EQ(changed, (std::vector<Entity>{child, grandchild}));
+    EXPECT_TRUE(visible(root));
+    EXPECT_FALSE(visible(grandchild));
+
+    // The whole subtree hidden and shown again through the root.
+    set(child, Visibility::Inherited);
+    wanted = Visibility::Hidden;
+    app_.update();
+    EXPECT_FALSE(visible(root));
+    EXPECT_FALSE(visible(grandchild));
+    wanted = Visibility::Visible;
+    app_.update();
+    EXPECT_TRUE(visible(child));
+    EXPECT_TRUE(visible(grandchild)) << "a re-shown subtree comes back";
+    EXPECT_EQ(changed, (std::vector<Entity>{root, child, grandchild}));
+}
+
+// Random edits of a forest, frame after frame; after each frame every result must equal the one
+// computed from scratch down the links.
+TEST_F(VisibilityPropagationTest, RandomEditsMatchResultsComputedFromScratch) {
+    constexpr Visibility kSettings[] = {Visibility::Inherited, Visibility::Hidden,
+                                        Visibility::Visible};
+    std::mt19937 rng(1229u);
+    std::vector<Entity> alive;
+    for (int i = 0; i < 40; ++i) {
+        alive.push_back(world().spawn(kSettings[i % 3]));
+    }
+    const test_support::ForestEdits edits{
+        .change = [&](Entity e) { set(e, kSettings[rng() % 3]); },
+        .rewrite = [&](Entity e) { world().get_mut<Visibility>(e)->write(); },
+        .spawn_child = [&](Entity e) { return spawn_under(e, kSettings[rng() % 3]); },
+    };
+    std::function<bool(Entity)> expected = [&](Entity e) {
+        const engine::Parent* p = world().get<engine::Parent>(e);
+        const InheritedVisibility parent =
+            p != nullptr ? InheritedVisibility{expected(p->entity)} : InheritedVisibility::shown();
+        return engine::inherit_visibility(*world().get<Visibility>(e), parent).visible;
+    };
+    for (int frame = 0; frame < 200; ++frame) {
+        test_support::random_forest_edits(world(), alive, rng, edits);
+        app_.update();
+        for (const Entity e : alive) {
+            ASSERT_EQ(visible(e), expected(e)) << "entity " << e.index << " after frame " << frame;
+        }
+    }
 }
 
 }  // namespace
