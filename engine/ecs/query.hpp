@@ -286,6 +286,9 @@ class Query {
     static constexpr bool kAnyData = (detail::Term<Terms>::kData || ...);
     // With a required term there is always a driving storage; without, every entity slot.
     static constexpr bool kAnyRequired = (detail::Term<Terms>::kRequired || ...);
+    // With one required term, that term drives: its cursor needs no alignment test.
+    static constexpr bool kOneRequired =
+        (std::size_t{0} + ... + std::size_t{detail::Term<Terms>::kRequired}) == 1;
     // Whether a term can pass over a run of positions it rejects when it drives the loop.
     template <class T>
     static constexpr bool skips() {
@@ -369,7 +372,8 @@ class Query {
         [[gnu::always_inline]] void enter_one() {
             if constexpr (detail::Term<T>::kRequired) {
                 auto& cursor = std::get<I>(cursors_);
-                cursor.aligned = I == driver_term_ || aligned_with_driver(*cursor.storage);
+                cursor.aligned =
+                    kOneRequired || I == driver_term_ || aligned_with_driver(*cursor.storage);
                 if (cursor.aligned) {
                     detail::Term<T>::enter(cursor, chunk_start_);
                 }
@@ -426,7 +430,7 @@ class Query {
         [[gnu::always_inline]] bool match_term() {
             auto& cursor = std::get<I>(cursors_);
             if constexpr (detail::Term<T>::kRequired) {
-                if (cursor.aligned) {
+                if (kOneRequired || cursor.aligned) {
                     return detail::Term<T>::match_at(cursor, position_ - chunk_start_,
                                                      query_->window_);
                 }
