@@ -84,6 +84,8 @@ class StorageBase {
     }
 
     virtual bool remove(std::uint32_t index) = 0;
+    // Removes the value at dense position `dense`, which `index` holds, without looking it up.
+    virtual void remove_at(std::uint32_t index, std::size_t dense) = 0;
 
   protected:
     // Room for `more` further dense slots without growing again.
@@ -95,7 +97,10 @@ class StorageBase {
     }
     // Claims a dense slot for a new entity index; the caller has placed the value already.
     void push_index(std::uint32_t index, Tick tick) {
-        std::uint32_t& slot = writable_slot(index);
+        push_index(writable_slot(index), index, tick);
+    }
+    // As above, with the entity's sparse slot already found (so its page exists).
+    void push_index(std::uint32_t& slot, std::uint32_t index, Tick tick) {
         const std::size_t dense = dense_.size();
         if ((dense >> kTickPageShift) == ticks_.size()) {
             add_tick_page();
@@ -105,9 +110,11 @@ class StorageBase {
         slot = static_cast<std::uint32_t>(dense + 1);
     }
     // Swap-removes the dense slot at `dense`; the caller has moved the value already.
-    void erase_index(std::size_t dense) {
+    void erase_index(std::size_t dense) { erase_index(held_slot(dense_[dense]), dense); }
+    // As above, with the sparse slot of the entity at `dense` already found.
+    void erase_index(std::uint32_t& slot, std::size_t dense) {
         const std::size_t last = dense_.size() - 1;
-        held_slot(dense_[dense]) = kAbsent;
+        slot = kAbsent;
         if (dense != last) {
             const std::uint32_t moved = dense_[last];
             dense_[dense] = moved;
@@ -117,12 +124,20 @@ class StorageBase {
         dense_.pop_back();
     }
 
+    // The sparse slot of an entity index, or null when its page was never made.
+    std::uint32_t* slot_ptr(std::uint32_t index) {
+        const std::size_t page = index >> kSparsePageShift;
+        return page < sparse_.size() ? &held_slot(index) : nullptr;
+    }
+
   private:
     std::uint32_t slot_of(std::uint32_t index) const {
         const std::size_t page = index >> kSparsePageShift;
         return page < sparse_.size() ? sparse_[page][index & (kSparsePageSize - 1)] : kAbsent;
     }
-    // The sparse slot of an index that holds a value, so its page exists.
+
+  protected:
+    // The sparse slot of an index whose page exists (written only when it is not kNoSlots).
     std::uint32_t& held_slot(std::uint32_t index) {
         return const_cast<std::uint32_t*>(
             sparse_[index >> kSparsePageShift])[index & (kSparsePageSize - 1)];
@@ -138,6 +153,8 @@ class StorageBase {
         }
         return held_slot(index);
     }
+
+  private:
     void add_tick_page() { ticks_.push_back(std::make_unique<ComponentTicks[]>(kTickPageSize)); }
 
     std::type_index type_;
@@ -170,20 +187,24 @@ class Storage final : public StorageBase {
         }
     }
 
+    static constexpr std::size_t kPageShift = kShift;
+    static constexpr bool kKeepsValues = !kNoValues;
+
     // Inserts or replaces. A replaced value counts as changed, not as added again.
     void insert(std::uint32_t index, T&& value, Tick tick) {
-        const std::int64_t dense = find(index);
-        if (dense >= 0) {
-            value_at(static_cast<std::size_t>(dense)) = std::move(value);
-            ticks_at(static_cast<std::size_t>(dense)).changed = tick;
+        std::uint32_t& slot = writable_slot(index);
+        if (slot != kAbsent) {
+            const std::size_t dense = slot - 1;
+            value_at(dense) = std::move(value);
+            ticks_at(dense).changed = tick;
             return;
         }
-        append(index, std::move(value), tick);
+        append(slot, index, std::move(value), tick);
     }
     // Adds the value of an entity index that holds none yet (a freshly spawned entity).
     void insert_new(std::uint32_t index, T&& value, Tick tick) {
         assert(!contains(index) && "insert_new on an index that holds a value");
-        append(index, std::move(value), tick);
+        append(writable_slot(index), index, std::move(value), tick);
     }
 
     // Room for `more` further values; stored values never move.
@@ -197,20 +218,15 @@ class Storage final : public StorageBase {
     }
 
     bool remove(std::uint32_t index) override {
-        const std::int64_t dense = find(index);
-        if (dense < 0) {
+        std::uint32_t* slot = slot_ptr(index);
+        if (slot == nullptr || *slot == kAbsent) {
             return false;
         }
-        const auto position = static_cast<std::size_t>(dense);
-        if constexpr (!kNoValues) {
-            const std::size_t last = size() - 1;
-            if (position != last) {
-                value_at(position) = std::move(value_at(last));
-            }
-            std::destroy_at(&value_at(last));
-        }
-        erase_index(position);
+        remove_slot(*slot, *slot - 1);
         return true;
+    }
+    void remove_at(std::uint32_t index, std::size_t dense) override {
+        remove_slot(held_slot(index), dense);
     }
 
     T* get(std::uint32_t index) {
@@ -226,20 +242,34 @@ class Storage final : public StorageBase {
     }
 
   private:
-    void append(std::uint32_t index, T&& value, Tick tick) {
+    void remove_slot(std::uint32_t& slot, std::size_t dense) {
+        if constexpr (!kNoValues) {
+            const std::size_t last = size() - 1;
+            T& removed = value_at(dense);
+            if (dense != last) {
+                T& moved = value_at(last);
+                removed = std::move(moved);
+                std::destroy_at(&moved);
+            } else {
+                std::destroy_at(&removed);
+            }
+        }
+        erase_index(slot, dense);
+    }
+    void append(std::uint32_t& slot, std::uint32_t index, T&& value, Tick tick) {
         if constexpr (kNoValues) {
-            push_index(index, tick);
+            push_index(slot, index, tick);
         } else {
             const std::size_t dense = size();
             if ((dense >> kShift) == pages_.size()) {
                 add_page();
             }
-            T* slot = &pages_[dense >> kShift][dense & (kPage - 1)];
-            std::construct_at(slot, std::move(value));
+            T* place = &pages_[dense >> kShift][dense & (kPage - 1)];
+            std::construct_at(place, std::move(value));
             try {
-                push_index(index, tick);
+                push_index(slot, index, tick);
             } catch (...) {
-                std::destroy_at(slot);
+                std::destroy_at(place);
                 throw;
             }
         }

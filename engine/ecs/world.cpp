@@ -19,7 +19,11 @@ std::string type_name(const std::type_info& type) {
 }
 }  // namespace detail
 
-World::World() = default;
+// The hierarchy's storages are made up front: despawning and linking reach them every time.
+World::World() {
+    parents_ = &storage<Parent>();
+    child_lists_ = &storage<Children>();
+}
 
 World::~World() {
     // Observers and resources may hold values whose destructors reach into other resources;
@@ -48,26 +52,26 @@ detail::StorageBase& World::add_storage(const std::type_info& type,
     return *storage;
 }
 
-void World::require_alive(Entity entity) const {
-    if (!is_alive(entity)) {
-        throw std::runtime_error("entity " + entity.to_string() + " does not exist");
-    }
+void World::throw_not_alive(Entity entity) {
+    throw std::runtime_error("entity " + entity.to_string() + " does not exist");
 }
 
 void World::despawn_one(Entity entity, bool unlink_children) {
     if (unlink_children) {
-        if (const Children* children = storage<Children>().get(entity.index)) {
+        if (const Children* children = child_lists_->get(entity.index)) {
             for (Entity child : children->entities) {
                 if (is_alive(child)) {
-                    storage<Parent>().remove(child.index);
+                    parents_->remove(child.index);
                 }
             }
         }
     }
-    // Most storages do not hold any given entity; ask before paying for the virtual call.
+    // Most storages do not hold any given entity; ask before paying for the virtual call, which
+    // then needs no second look-up.
     for (auto& s : storage_list_) {
-        if (s->contains(entity.index)) {
-            s->remove(entity.index);
+        const std::int64_t dense = s->find(entity.index);
+        if (dense >= 0) {
+            s->remove_at(entity.index, static_cast<std::size_t>(dense));
         }
     }
     for (auto& [type, entries] : observers_) {
@@ -99,7 +103,7 @@ bool World::despawn_recursive(Entity entity) {
         const Entity current = pending.back();
         pending.pop_back();
         subtree.push_back(current);
-        if (const Children* children = storage<Children>().get(current.index)) {
+        if (const Children* children = child_lists_->get(current.index)) {
             for (Entity child : children->entities) {
                 if (is_alive(child)) {
                     pending.push_back(child);
@@ -121,8 +125,8 @@ void World::add_child(Entity parent, Entity child) {
 
 void World::add_children(Entity parent, std::span<const Entity> children) {
     require_alive(parent);
-    auto& parents = storage<Parent>();
-    auto& lists = storage<Children>();
+    auto& parents = *parents_;
+    auto& lists = *child_lists_;
     for (const Entity child : children) {
         link_child(parents, lists, parent, child);
     }
@@ -193,12 +197,12 @@ void World::remove_parent(Entity child) {
     if (!is_alive(child)) {
         return;
     }
-    auto& parents = storage<Parent>();
+    auto& parents = *parents_;
     const Parent* link = parents.get(child.index);
     if (link == nullptr || !is_alive(link->entity)) {
         return;
     }
-    unlink_child(parents, storage<Children>(), link->entity, child);
+    unlink_child(parents, *child_lists_, link->entity, child);
 }
 
 std::optional<Entity> World::parent_of(Entity entity) {

@@ -77,7 +77,8 @@ class World {
     World& operator=(const World&) = delete;
 
     // ---- entities ----
-    Entity spawn_empty() {
+    // Inlined: it is most of the work of a spawn.
+    [[gnu::always_inline]] Entity spawn_empty() {
         std::uint32_t index = 0;
         if (!free_.empty()) {
             index = free_.back();
@@ -324,7 +325,12 @@ class World {
     // made by `make`.
     detail::StorageBase& add_storage(const std::type_info& type,
                                      std::unique_ptr<detail::StorageBase> (*make)());
-    void require_alive(Entity entity) const;
+    void require_alive(Entity entity) const {
+        if (!is_alive(entity)) [[unlikely]] {
+            throw_not_alive(entity);
+        }
+    }
+    [[noreturn]] static void throw_not_alive(Entity entity);
     void link_child(detail::Storage<Parent>& parents, detail::Storage<Children>& lists,
                     Entity parent, Entity child);
     void unlink_child(detail::Storage<Parent>& parents, detail::Storage<Children>& lists,
@@ -340,6 +346,8 @@ class World {
     std::unordered_map<std::type_index, detail::StorageBase*> storages_;
     detail::TypeCache<detail::StorageBase> storage_cache_;
     std::vector<std::unique_ptr<detail::StorageBase>> storage_list_;
+    detail::Storage<Parent>* parents_ = nullptr;
+    detail::Storage<Children>* child_lists_ = nullptr;
 
     std::unordered_map<std::type_index, detail::ResourceSlot*> resource_index_;
     std::deque<detail::ResourceSlot> resources_;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,15 @@ struct B {
 struct C {};
 
 using Indices = std::set<std::uint32_t>;
+
+template <class Q>
+Indices matched_indices(Q&& query) {
+    Indices out;
+    for (Entity e : query) {
+        out.insert(e.index);
+    }
+    return out;
+}
 
 // Entities holding A (2 in 3), B (1 in 5) and C (1 in 7), with every 11th despawned again.
 class QueryWorld : public ::testing::Test {
@@ -57,11 +67,7 @@ class QueryWorld : public ::testing::Test {
     }
     template <class Q>
     static Indices matched(Q&& query) {
-        Indices out;
-        for (Entity e : query) {
-            out.insert(e.index);
-        }
-        return out;
+        return matched_indices(std::forward<Q>(query));
     }
 
     World world;
@@ -160,6 +166,54 @@ TEST_F(QueryWorld, ChangeFiltersSeeOnlyWhatHappenedSinceTheLastRun) {
     EXPECT_EQ(added_with_c, with_c(given));
     ASSERT_FALSE(with_c(written).empty());
     ASSERT_FALSE(with_c(given).empty());
+}
+
+// Storages filled side by side hold the same entities at the same dense positions, so the loop
+// reads them by offset; a removal from one of them breaks that order for part of the range. A
+// large type keeps few values per page, so chunks are short and many.
+struct Large {
+    std::uint32_t index = 0;
+    char padding[1020] = {};
+};
+
+TEST(QueryAlignment, SideBySideStoragesStillMatchTheirOwnEntities) {
+    World world;
+    std::vector<Entity> entities;
+    for (std::uint32_t i = 0; i < 3000; ++i) {
+        const Entity e = world.spawn_empty();
+        world.insert(e, A{e.index}, B{e.index}, Large{e.index, {}});
+        entities.push_back(e);
+    }
+    for (std::size_t i = 0; i < entities.size(); i += 37) {
+        world.remove<B>(entities[i]);  // B's last entity moves into the hole
+    }
+    for (std::size_t i = 5; i < entities.size(); i += 101) {
+        world.remove<A>(entities[i]);
+    }
+    Indices with_all;
+    for (Entity e : entities) {
+        if (world.has<A>(e) && world.has<B>(e)) {
+            with_all.insert(e.index);
+        }
+    }
+
+    Indices seen;
+    Indices touched;
+    auto watcher = make_system([&](Query<Entity, Changed<A>> q) { touched = matched_indices(q); });
+    auto writer = make_system([&](Query<Entity, Mut<A>, B, Large> q) {
+        for (auto [entity, a, b, large] : q) {
+            EXPECT_EQ(a->index, entity.index);
+            EXPECT_EQ(b.index, entity.index);
+            EXPECT_EQ(large.index, entity.index);
+            a.write().index = entity.index;
+            seen.insert(entity.index);
+        }
+    });
+    watcher->run(world);
+    writer->run(world);
+    watcher->run(world);  // sees as changed exactly the values written through Mut
+    EXPECT_EQ(seen, with_all);
+    EXPECT_EQ(touched, with_all);
 }
 
 }  // namespace
