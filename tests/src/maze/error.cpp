@@ -23,8 +23,7 @@ TEST(MazeError, DebugTexts) {
         {{MazeError::AssetCreationFailed{}}, "AssetCreationFailed"},
         {{MazeError::ConfigurationError{"no \"radius\""}},
          "ConfigurationError(\"no \\\"radius\\\"\")"},
-        {{MazeError::Other{std::make_shared<std::runtime_error>("disk full")}},
-         "Other(disk full)"},
+        {{MazeError::Other{std::make_shared<std::runtime_error>("disk full")}}, "Other(disk full)"},
         {{MazeError::Other{std::make_shared<std::system_error>(
              std::make_error_code(std::errc::no_space_on_device), "saving the floor")}},
          "Other(saving the floor: " +

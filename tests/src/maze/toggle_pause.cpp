@@ -67,22 +67,19 @@ TEST_F(ToggleWalls, EveryScreenChangeWritesEveryWall) {
         std::vector<bool> frames;
     };
     app.init_resource<Written>();
-    app.add_systems(engine::Last,
-                    [](engine::Query<engine::Entity, engine::Changed<Visibility>,
-                                     engine::With<spirewalk::maze::components::Wall>>
-                           walls,
-                       engine::ResMut<Written> written) {
-                        written.write().frames.push_back(!walls.is_empty());
-                    });
+    app.add_systems(engine::Last, [](engine::Query<engine::Entity, engine::Changed<Visibility>,
+                                                   engine::With<spirewalk::maze::components::Wall>>
+                                         walls,
+                                     engine::ResMut<Written> written) {
+        written.write().frames.push_back(!walls.is_empty());
+    });
     app.update();
     const struct {
         Screen screen;
         Visibility after;
     } changes[] = {
-        {Screen::Pause, Visibility::Hidden},
-        {Screen::Title, Visibility::Hidden},
-        {Screen::Loading, Visibility::Hidden},
-        {Screen::Gameplay, Visibility::Inherited},
+        {Screen::Pause, Visibility::Hidden},     {Screen::Title, Visibility::Hidden},
+        {Screen::Loading, Visibility::Hidden},   {Screen::Gameplay, Visibility::Inherited},
         {Screen::Splash, Visibility::Inherited},
     };
     for (const auto& change : changes) {
