@@ -28,6 +28,7 @@
 #include "src/player/plugin.hpp"
 #include "src/screens/screen.hpp"
 #include "tests/common/headless_app.hpp"
+#include "tests/common/maze_route.hpp"
 
 namespace test_support::climb {
 
@@ -40,24 +41,9 @@ struct Requests {
     std::vector<TransitionFloor> seen;
 };
 
-// The keys that walk toward each direction on a flat-topped floor whenever that side is open:
-// the diagonals have one candidate, and D and A prefer the straight sides.
+// The keys that walk toward each direction on the game's flat-topped floors.
 inline std::vector<engine::KeyCode> keys_toward(HexDirection direction) {
-    using engine::KeyCode;
-    switch (direction.index()) {
-        case 0:
-            return {KeyCode::S, KeyCode::D};
-        case 1:
-            return {KeyCode::D};
-        case 2:
-            return {KeyCode::W, KeyCode::D};
-        case 3:
-            return {KeyCode::W, KeyCode::A};
-        case 4:
-            return {KeyCode::A};
-        default:
-            return {KeyCode::S, KeyCode::A};
-    }
+    return test_support::keys_toward(direction, true);
 }
 
 class Climb : public ::testing::Test {
