@@ -242,8 +242,9 @@ struct Row {
     double moving_ecs = 0.0;
     int moving_frames = 0;
     double spawn_alone = 0.0;
-    std::size_t rss = 0;
-    std::size_t heap = 0;
+    // Growth since start-up; the heap can end below where it began at the first floor.
+    std::int64_t rss = 0;
+    std::int64_t heap = 0;
 };
 
 int current_number(test_support::RenderedGame& game) {
@@ -544,8 +545,9 @@ int main(int argc, char** argv) {
         const auto& stats = world.resource<engine::RenderContext>().renderer().stats();
         row.draw_calls = stats.draw_calls;
         row.instances = stats.instances;
-        row.rss = resident_bytes() - rss_before;
-        row.heap = heap_bytes() - heap_before;
+        row.rss =
+            static_cast<std::int64_t>(resident_bytes()) - static_cast<std::int64_t>(rss_before);
+        row.heap = static_cast<std::int64_t>(heap_bytes()) - static_cast<std::int64_t>(heap_before);
 
         const HiddenOutside hidden = hide_outside_frustum(world, aspect);
         game.step(3);
