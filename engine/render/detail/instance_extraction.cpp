@@ -50,6 +50,9 @@ void extract_instances(World& world, TickWindow window, ExtractionState& state,
     for (std::size_t s = 0; s < 4; ++s) {
         const StorageBase& storage = *storages[s];
         const std::vector<std::uint32_t>& entities = storage.entities();
+        // One pass over the ticks counts the additions and notes the changed entities, up to
+        // as many as there are meshes.
+        const std::size_t note_limit = meshes.size();
         std::size_t added = 0;
         std::size_t changed = 0;
         for_each_changed(storage, window, [&](std::size_t d) {
@@ -57,16 +60,16 @@ void extract_instances(World& world, TickWindow window, ExtractionState& state,
             if (storage.ticks_at(d).is_added(window.last_run, window.this_run)) {
                 ++added;
             }
+            if (changed <= note_limit) {
+                note(entities[d]);
+            }
         });
         lost_any = lost_any || state.sizes[s] + added > storage.size();
         state.sizes[s] = storage.size();
-        if (changed == 0) {
-            continue;
-        }
         // Only entities with a mesh can be drawn (one that lost its mesh is caught above): when
         // more values changed than there are meshes, as when a whole subtree of mostly
-        // undrawn entities moves, the meshes' entities are checked instead.
-        if (s > 0 && changed > meshes.size()) {
+        // undrawn entities moves, the meshes' entities are checked for the rest.
+        if (changed > note_limit) {
             for (const std::uint32_t index : meshes.entities()) {
                 const std::int64_t d = storage.find(index);
                 if (d >= 0 && storage.ticks_at(static_cast<std::size_t>(d))
@@ -74,9 +77,7 @@ void extract_instances(World& world, TickWindow window, ExtractionState& state,
                     note(index);
                 }
             }
-            continue;
         }
-        for_each_changed(storage, window, [&](std::size_t d) { note(entities[d]); });
     }
 
     auto drawable = [&](std::uint32_t index) {
